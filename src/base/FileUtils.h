@@ -1,0 +1,36 @@
+#pragma once
+// File system helpers. File names are compared without regard to ASCII case:
+// a lookup tries the exact name, then a case-insensitive match in its folder.
+
+#include <string>
+#include <vector>
+
+// The program folder: the executable's folder with a trailing "/".
+std::string ProgramFolder();
+// The name as it exists on disk (exact, or the first case-insensitive match
+// in its folder, whose own case is taken as is); "" when none exists.
+std::string ResolveFileName(const std::string& fileName);
+bool FileExists(const std::string& fileName);
+bool DirectoryExists(const std::string& folder);
+// Creates the folder and its missing parents; false on failure.
+bool ForceDirectories(const std::string& folder);
+// Renames without ever overwriting an existing file (in any case variant).
+bool RenameFile(const std::string& oldName, const std::string& newName);
+bool DeleteFile(const std::string& fileName);
+// Regular, non-hidden files of folder matching mask (fnmatch, case folded),
+// bare names, sorted by upper-cased ordinal comparison. Not recursive.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask);
+// Whole-file reads and writes. Reading raises EFOpenError, writing
+// EFCreateError; writing replaces an existing case variant of the name.
+std::string ReadFileBytes(const std::string& fileName);
+void WriteFileBytes(const std::string& fileName, const std::string& bytes);
+// Writes through a temporary file in the same folder and renames it over the
+// target, so the target is either the old or the new content.
+void WriteFileAtomically(const std::string& fileName, const std::string& bytes);
+// Path parts: "\\", "/" and ":" all separate folders in ExtractFileName.
+std::string ExtractFileName(const std::string& path);
+std::string ExtractFilePath(const std::string& path);  // with trailing "/"
+std::string ExtractFileExt(const std::string& path);   // with the ".", "" when none
+std::string ChangeFileExt(const std::string& path, const std::string& extension);
+std::string IncludeTrailingPathDelimiter(const std::string& folder);
+std::string TempFolder();  // $TMPDIR or /tmp, with trailing "/"

@@ -1,0 +1,75 @@
+#pragma once
+// Text helpers on 8-bit (Windows-1252) strings.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// printf-style formatting with the classic specifiers: %s %d %u %x %X with
+// widths, precision (%.2x pads with zeros to 2 digits, %0.2d likewise), "-"
+// for left alignment and %% for a percent sign. Arguments are strings or
+// integers; a mismatch raises EConvertError.
+class TFormatArg {
+public:
+  TFormatArg(const std::string& s) : FIsText(true), FText(s) {}
+  TFormatArg(const char* s) : FIsText(true), FText(s ? s : "") {}
+  TFormatArg(std::string_view s) : FIsText(true), FText(s) {}
+  TFormatArg(int v) : FNumber(v) {}
+  TFormatArg(unsigned v) : FNumber(v) {}
+  TFormatArg(long v) : FNumber(v) {}
+  TFormatArg(unsigned long v) : FNumber(static_cast<int64_t>(v)) {}
+  TFormatArg(long long v) : FNumber(v) {}
+  TFormatArg(unsigned long long v) : FNumber(static_cast<int64_t>(v)) {}
+
+  bool IsText() const { return FIsText; }
+  const std::string& Text() const { return FText; }
+  int64_t Number() const { return FNumber; }
+
+private:
+  bool FIsText = false;
+  std::string FText;
+  int64_t FNumber = 0;
+};
+std::string FormatArgs(std::string_view format, const TFormatArg* args, size_t count);
+template <typename... Args>
+std::string Format(std::string_view format, const Args&... args)
+{
+  const TFormatArg list[] = {TFormatArg(args)..., TFormatArg(0)};
+  return FormatArgs(format, list, sizeof...(Args));
+}
+
+// Reads an integer: optional leading blanks, an optional sign, then decimal
+// digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X". Anything
+// else, including empty text and overflow of 32 bits, raises EConvertError
+// "'%s' is not a valid integer value" with the text as given.
+int StrToInt(const std::string& s);
+// As StrToInt, returning the default instead of raising.
+int StrToIntDef(const std::string& s, int defaultValue);
+bool TryStrToInt(const std::string& s, int& value);
+std::string IntToStr(int64_t value);
+// Upper-case hexadecimal with at least `digits` digits.
+std::string IntToHex(uint64_t value, int digits);
+
+// Line breaks: splits at CR LF, lone CR and lone LF and joins with CR LF after
+// every line, the last included. A NUL byte ends the text. "" stays "".
+std::string NormalizeLineBreaks(std::string_view text);
+
+// ASCII-only case helpers (bytes 0x80..0xFF are left alone).
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+bool SameText(std::string_view a, std::string_view b);
+int CompareText(std::string_view a, std::string_view b);
+// First position of needle in haystack without regard to ASCII case, or npos.
+size_t PosText(std::string_view needle, std::string_view haystack, size_t from = 0);
+// Trims blanks and control characters (<= ' ') from both ends.
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+// Replaces every non-overlapping occurrence, scanning left to right; the
+// inserted text is not scanned again.
+std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
+// Windows-1252 <-> UTF-8. Bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D map to U+0081 etc.
+// Characters that Windows-1252 cannot hold, and invalid UTF-8, become "?".
+std::string Cp1252ToUtf8(std::string_view text);
+std::string Utf8ToCp1252(std::string_view text);

@@ -1,0 +1,78 @@
+#pragma once
+// Fonts: a TFont describes a font (name, height, style, colour); the text
+// engine behind it resolves names through fontconfig, with the classic
+// families mapped to metric-compatible ones (Arial -> Liberation Sans, Times
+// New Roman -> Liberation Serif, Courier New -> Liberation Mono, MS Sans Serif
+// -> Liberation Sans), and renders glyphs with FreeType into a glyph cache.
+//
+// Height: a positive value is the cell height in pixels (ascent + descent of
+// the font's Windows metrics); a negative value is the character height (cell
+// height minus internal leading). Text is Windows-1252.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/Color.h"
+
+enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = uint8_t;
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+
+struct TFontMetrics {
+  int Height = 0;  // cell height: Ascent + Descent
+  int Ascent = 0;
+  int Descent = 0;
+  int InternalLeading = 0;
+  int AveCharWidth = 0;
+  int MaxCharWidth = 0;
+};
+
+class TFontFace;  // a resolved, sized face with its glyph cache (Font.cpp)
+
+class TFont {
+public:
+  TFont() = default;
+
+  const std::string& Name() const { return FName; }
+  void SetName(const std::string& name);
+  int Height() const { return FHeight; }
+  void SetHeight(int height);
+  // Size in points at 96 dpi: Height = -round(size * 96 / 72).
+  int Size() const;
+  void SetSize(int points);
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles style);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor color);
+  uint8_t CharSet() const { return FCharSet; }
+  void SetCharSet(uint8_t charSet) { FCharSet = charSet; }
+  TFontPitch Pitch() const { return FPitch; }
+  void SetPitch(TFontPitch pitch);
+
+  void Assign(const TFont& other);
+  bool SameAs(const TFont& other) const;
+  // Fires after any change of name, height, style, colour or pitch.
+  std::function<void()> OnChange;
+
+  // The resolved face (shared, cached by name, height and style).
+  std::shared_ptr<TFontFace> Face() const;
+  TFontMetrics Metrics() const;
+
+private:
+  void Changed();
+
+  std::string FName = "MS Sans Serif";
+  int FHeight = -11;
+  TFontStyles FStyle = 0;
+  TColor FColor = clWindowText;
+  uint8_t FCharSet = 1;
+  TFontPitch FPitch = TFontPitch::fpDefault;
+};
+
+// The font families the font combo boxes offer: the installed scalable
+// families plus the classic alias names whose target is installed, sorted
+// without regard to case.
+std::vector<std::string> ScreenFontFamilies();
