@@ -6,7 +6,7 @@
 
 set(CORVELLA_WARNINGS -Wall -Wextra)
 set(CORVELLA_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
-set(CORVELLA_TESTDATA_DIR ${CMAKE_CURRENT_LIST_DIR}/../../shared/testdata
+set(CORVELLA_TESTDATA_DIR ${CMAKE_CURRENT_LIST_DIR}/../tests/testdata
     CACHE PATH "Folder of the public test suites")
 
 if(CORVELLA_SANITIZE)
