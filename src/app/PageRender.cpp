@@ -1,5 +1,6 @@
 #include "app/PageRender.h"
 
+#include "app/TemplateCatalog.h"
 #include "base/Exception.h"
 #include "base/FileUtils.h"
 #include "base/StrUtils.h"
@@ -45,8 +46,7 @@ std::string RenderTemplate(const std::string& templateText, const TPageSettings&
 std::string RenderTemplateFile(const std::string& templatesFolder, const std::string& templateName,
                                const TPageSettings& settings)
 {
-  const std::string fileName =
-      ResolveFileName(IncludeTrailingPathDelimiter(templatesFolder) + templateName + ".tem");
+  const std::string fileName = ResolveFileName(TemplatePath(templatesFolder, templateName));
   if (fileName.empty())
     return "";
   return RenderTemplate(ReadFileBytes(fileName), settings);
