@@ -101,6 +101,24 @@ TEST(FileUtils, AtomicWriteIntoAReadOnlyFolderFailsAndKeepsTheOldContent)
   EXPECT_EQ(TTempFolder::Read(target), "old");
 }
 
+TEST(FileUtils, AtomicWriteThatCannotReplaceTheTargetRemovesItsTemporaryFile)
+{
+  TTempFolder folder;
+  ForceDirectories(folder.File("target"));
+  folder.Write("target/inside", "kept");
+  try {
+    WriteFileAtomically(folder.File("target"), "new");
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file \"" + folder.File("target") + "\". Is a directory");
+  }
+  EXPECT_EQ(TTempFolder::Read(folder.File("target/inside")), "kept");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
 TEST(FileUtils, RenameNeverOverwritesAnyCaseVariant)
 {
   TTempFolder folder;
