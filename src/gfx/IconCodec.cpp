@@ -75,11 +75,17 @@ TIconImage ReadDibEntry(const uint8_t* data, size_t size)
 {
   TMemoryStream stream(data, size);
   TDibHeader header;
-  ReadDibHeader(stream, header);
+  try {
+    ReadDibHeader(stream, header);
+    header.Height /= 2;  // the stored height covers the colour pixels and the mask
+    ReadDibPalette(stream, header, header.AnnouncedPaletteCount());
+  } catch (const EReadError&) {
+    InvalidIcon("image header is cut short");
+  } catch (const EInvalidGraphic&) {
+    InvalidIcon("unsupported image header");
+  }
   if (header.IsRunLength())
     InvalidIcon("compressed pixels");
-  header.Height /= 2;  // the stored height covers the colour pixels and the mask
-  ReadDibPalette(stream, header, header.AnnouncedPaletteCount());
 
   const size_t position = static_cast<size_t>(stream.Position());
   const size_t colourBytes = header.PixelArraySize();
