@@ -19,6 +19,8 @@ namespace {
 
 constexpr uint16_t BmpSignature = 0x4D42;  // "BM"
 constexpr size_t FileHeaderSize = 14;
+// Bottom-up 24-bit rows are read in blocks of about this many bytes.
+constexpr size_t BottomUpBlockBytes = 256 * 1024;
 
 constexpr uint32_t CoreHeaderSize = 12;
 constexpr uint32_t Os2ShortHeaderSize = 16;
@@ -233,17 +235,6 @@ void DecodeRunLength(const TDibHeader& header, const uint8_t* data, size_t size,
   }
 }
 
-// Reverses the order of the rows of a bitmap in place.
-void FlipRows(TBitmap& bitmap)
-{
-  std::vector<uint8_t> row(static_cast<size_t>(bitmap.RowStride()));
-  for (int top = 0, bottom = bitmap.Height() - 1; top < bottom; ++top, --bottom) {
-    std::memcpy(row.data(), bitmap.ScanLine(top), row.size());
-    std::memcpy(bitmap.ScanLine(top), bitmap.ScanLine(bottom), row.size());
-    std::memcpy(bitmap.ScanLine(bottom), row.data(), row.size());
-  }
-}
-
 // Reads the pixel bytes of an image and decodes them; `size` bytes are
 // consumed from the stream.
 void ReadPixels(TStream& stream, const TDibHeader& header, uint64_t size, TBitmap& bitmap)
@@ -256,11 +247,23 @@ void ReadPixels(TStream& stream, const TDibHeader& header, uint64_t size, TBitma
     return;
   }
   if (!header.IsRunLength() && header.BitCount == 24 && size >= header.PixelArraySize()) {
-    // The stored rows have exactly the bitmap's layout: read them in place.
-    stream.ReadBuffer(result.Bits(), static_cast<int64_t>(header.PixelArraySize()));
+    // The stored rows have exactly the bitmap's layout. Top-down rows are read
+    // in place; bottom-up rows go through a cache-sized buffer in blocks, which
+    // costs one copy instead of reversing the whole bitmap afterwards.
+    if (header.TopDown) {
+      stream.ReadBuffer(result.Bits(), static_cast<int64_t>(header.PixelArraySize()));
+    } else {
+      const size_t stride = header.RowSize();
+      const int blockRows = static_cast<int>(std::max<size_t>(1, BottomUpBlockBytes / stride));
+      std::vector<uint8_t> block(std::min<size_t>(blockRows, header.Height) * stride);
+      for (int row = 0; row < header.Height; row += blockRows) {
+        const int rows = std::min(blockRows, header.Height - row);
+        stream.ReadBuffer(block.data(), static_cast<int64_t>(rows * stride));
+        for (int i = 0; i < rows; ++i)
+          std::memcpy(result.ScanLine(header.Height - 1 - row - i), block.data() + i * stride, stride);
+      }
+    }
     stream.Seek(static_cast<int64_t>(size - header.PixelArraySize()), TSeekOrigin::soCurrent);
-    if (!header.TopDown)
-      FlipRows(result);
   } else {
     std::vector<uint8_t> data(size);
     stream.ReadBuffer(data.data(), static_cast<int64_t>(size));
