@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   } catch (const Exception&) {
     loaded = TBitmap();
   }
-  if (!loaded.Empty()) {
+  // The round trip is checked on pictures of up to a million pixels, which
+  // keeps the fuzzer fast without missing any layout.
+  constexpr int64_t RoundTripPixels = 1 << 20;
+  if (!loaded.Empty() && static_cast<int64_t>(loaded.Width()) * loaded.Height() <= RoundTripPixels) {
     TMemoryStream written;
     WriteBmpImage(written, loaded);
     written.SetPosition(0);

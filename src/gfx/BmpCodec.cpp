@@ -167,30 +167,30 @@ void DecodeMaskedRow(const TDibHeader& header, const TChannel (&channels)[3], co
   }
 }
 
-// Expands RLE8 or RLE4 data into one palette index per pixel, bottom row
-// first. Pixels the data never sets keep index 0; runs past the right edge
-// are clipped; the data may end without its end-of-bitmap code.
-std::vector<uint8_t> ExpandRunLength(const TDibHeader& header, const uint8_t* data, size_t size)
+// Decodes RLE8 or RLE4 data (bottom row first) straight into the bitmap.
+// Pixels the data never sets show palette entry 0, as a zero-filled indexed
+// bitmap would; runs past the right edge are clipped; the data may end
+// without its end-of-bitmap code.
+void DecodeRunLength(const TDibHeader& header, const uint8_t* data, size_t size, TBitmap& bitmap)
 {
+  const auto lookup = PaletteLookup(header);
+  bitmap.Fill(RGB(static_cast<uint8_t>(lookup[0] >> 16), static_cast<uint8_t>(lookup[0] >> 8),
+                  static_cast<uint8_t>(lookup[0])));
   const int width = header.Width;
   const int height = header.Height;
-  std::vector<uint8_t> indexes(static_cast<size_t>(width) * height, 0);
   const bool nibbles = header.Compression == BI_RLE4;
   int x = 0;
   int y = 0;
+  uint8_t* row = bitmap.ScanLine(height - 1);
   size_t pos = 0;
-  auto put = [&](uint8_t index) {
-    if (x < width && y < height)
-      indexes[static_cast<size_t>(y) * width + x] = index;
-    ++x;
-  };
   while (pos + 2 <= size && y < height) {
     const uint8_t count = data[pos];
     const uint8_t value = data[pos + 1];
     pos += 2;
     if (count > 0) {
-      for (int i = 0; i < count && x < width; ++i)
-        put(nibbles ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
+      const int end = std::min(width, x + count);
+      for (int i = 0; x < end; ++i, ++x)
+        PutPaletteColour(row + x * 3, lookup[nibbles ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value]);
       continue;
     }
     switch (value) {
@@ -199,11 +199,11 @@ std::vector<uint8_t> ExpandRunLength(const TDibHeader& header, const uint8_t* da
       ++y;
       break;
     case 1:  // end of bitmap
-      return indexes;
+      return;
     case 2:  // delta
       if (pos + 2 > size)
-        return indexes;
-      x += data[pos];
+        return;
+      x = std::min(width, x + data[pos]);  // everything right of the edge is clipped alike
       y += data[pos + 1];
       pos += 2;
       break;
@@ -211,27 +211,17 @@ std::vector<uint8_t> ExpandRunLength(const TDibHeader& header, const uint8_t* da
       const size_t bytes = nibbles ? (value + 1u) / 2 : value;
       if (pos + bytes > size)
         InvalidBitmap();
-      for (int i = 0; i < value && x < width; ++i) {
+      const int end = std::min(width, x + value);
+      for (int i = 0; x < end; ++i, ++x) {
         const uint8_t byte = data[pos + (nibbles ? i / 2 : i)];
-        put(nibbles ? ((i & 1) ? (byte & 0x0F) : (byte >> 4)) : byte);
+        PutPaletteColour(row + x * 3, lookup[nibbles ? ((i & 1) ? (byte & 0x0F) : (byte >> 4)) : byte]);
       }
       pos += (bytes + 1) & ~size_t(1);
       break;
     }
     }
-  }
-  return indexes;
-}
-
-void DecodeRunLength(const TDibHeader& header, const uint8_t* data, size_t size, TBitmap& bitmap)
-{
-  const std::vector<uint8_t> indexes = ExpandRunLength(header, data, size);
-  const auto lookup = PaletteLookup(header);
-  for (int row = 0; row < header.Height; ++row) {
-    const uint8_t* source = indexes.data() + static_cast<size_t>(row) * header.Width;
-    uint8_t* target = bitmap.ScanLine(header.Height - 1 - row);
-    for (int x = 0; x < header.Width; ++x)
-      PutPaletteColour(target + x * 3, lookup[source[x]]);
+    if (y < height)
+      row = bitmap.ScanLine(height - 1 - y);
   }
 }
 
