@@ -68,8 +68,9 @@ private:
   int FHeight = -11;
   TFontStyles FStyle = 0;
   TColor FColor = clWindowText;
-  uint8_t FCharSet = 1;
+  uint8_t FCharSet = 1;  // stored only: text is always Windows-1252
   TFontPitch FPitch = TFontPitch::fpDefault;
+  mutable std::shared_ptr<TFontFace> FFace;  // resolved on first use, dropped on change
 };
 
 // The font families the font combo boxes offer: the installed scalable
