@@ -276,9 +276,9 @@ void TCanvas::DrawLine(TPoint from, TPoint to, const TRegion& clip)
   for (long long i = first; i <= last; ++i) {
     if (!PatternOn(style, i))
       continue;
-    // Rounded minor offset: floor((2 * i * minor + major) / (2 * major)) with
-    // the signs folded so it rounds halves away from the start.
-    const long long numerator = 2 * i * std::llabs(minor) + absMajor;
+    // The minor offset rounded from the exact line, halves towards the start
+    // (as the classic integer line walk does): floor((2i|minor| + |major| - 1) / 2|major|).
+    const long long numerator = 2 * i * std::llabs(minor) + absMajor - 1;
     const long long offset = numerator / (2 * absMajor) * (minor < 0 ? -1 : 1);
     const long long a = majorStart + majorSign * i;
     const long long b = minorStart + offset;
@@ -340,7 +340,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
     bottom = std::min(bottom, clip.Bounds().Bottom);
     std::vector<double> crossings;
     for (int y = top; y < bottom; ++y) {
-      const double centre = y + 0.5;
+      const double row = y;
       crossings.clear();
       for (size_t i = 0; i < device.size(); ++i) {
         const TPoint& a = device[i];
@@ -348,15 +348,15 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
         if (a.Y == b.Y)
           continue;
         const double low = std::min(a.Y, b.Y), high = std::max(a.Y, b.Y);
-        if (centre < low || centre >= high)
+        if (row < low || row >= high)
           continue;
-        crossings.push_back(a.X + (centre - a.Y) * (static_cast<double>(b.X) - a.X) / (static_cast<double>(b.Y) - a.Y));
+        crossings.push_back(a.X + (row - a.Y) * (static_cast<double>(b.X) - a.X) / (static_cast<double>(b.Y) - a.Y));
       }
       std::sort(crossings.begin(), crossings.end());
       for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-        // Pixels whose centre lies in [left crossing, right crossing).
-        const double from = std::ceil(crossings[i] - 0.5);
-        const double to = std::ceil(crossings[i + 1] - 0.5);
+        // Pixels in [left crossing, right crossing).
+        const double from = std::ceil(crossings[i]);
+        const double to = std::ceil(crossings[i + 1]);
         const double clipLeft = clip.Bounds().Left, clipRight = clip.Bounds().Right;
         const int left = static_cast<int>(std::clamp(from, clipLeft, clipRight));
         const int right = static_cast<int>(std::clamp(to, clipLeft, clipRight));

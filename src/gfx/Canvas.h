@@ -99,8 +99,9 @@ public:
   void LineTo(int x, int y);
   // The pen position is left unchanged.
   void Polyline(const std::vector<TPoint>& points);
-  // Fills the inside (even-odd rule, pixel centres, points on pixel corners)
-  // with the brush, then outlines the closed figure with the pen.
+  // Fills the inside with the brush (even-odd rule; a pixel is inside when
+  // its own point is, points on the left and top edges included, those on the
+  // right and bottom edges not), then outlines the closed figure with the pen.
   void Polygon(const std::vector<TPoint>& points);
   // With a clear pen the filled area leaves out the last column and row, as
   // the outline would have covered them.
