@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -179,6 +180,7 @@ public:
     if (FFamiliesListed)
       return FFamilies;
     std::vector<std::string> families;
+    OpenFontconfig();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, nullptr);
@@ -232,6 +234,21 @@ private:
     if (FT_Init_FreeType(&FLibrary) != 0)
       throw Exception("The font engine cannot be started.");
     FcInit();
+    // fontconfig keeps its configuration until FcFini; release it at exit so
+    // leak checkers see a clean end. A later lookup would load it again.
+    std::atexit([] {
+      TFontEngine& engine = Instance();
+      std::lock_guard lock(engine.FLock);
+      FcFini();
+      engine.FFontconfigOpen = false;
+    });
+  }
+
+  // Called under the lock before any fontconfig call.
+  void OpenFontconfig()
+  {
+    if (!FFontconfigOpen)
+      FFontconfigOpen = FcInit() == FcTrue;
   }
 
   const TResolved& Resolve(const std::string& name, bool bold, bool italic, TFontPitch pitch)
@@ -245,6 +262,7 @@ private:
     for (const TFontAlias& alias : FontAliases)
       if (LowerAscii(alias.Name) == LowerAscii(name))
         family = alias.Target;
+    OpenFontconfig();
     FcPattern* pattern = FcPatternCreate();
     const std::string utf8 = Cp1252ToUtf8Text(family);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
@@ -371,6 +389,7 @@ private:
   std::map<std::tuple<std::string, int, int, bool, bool>, std::shared_ptr<TFontFace>> FFaces;
   std::vector<std::string> FFamilies;
   bool FFamiliesListed = false;
+  bool FFontconfigOpen = true;
 };
 
 TFontFace::~TFontFace()
