@@ -217,10 +217,9 @@ void TCanvas::SetPixel(int x, int y, TColor color)
 
 void TCanvas::FillClipped(const TRect& deviceRect, TColor rgb, const TRegion& clip)
 {
-  const TRect r = Normalized(deviceRect);
-  if (r.IsEmpty() || IntersectRect(r, clip.Bounds()).IsEmpty())
+  if (IntersectRect(deviceRect, clip.Bounds()).IsEmpty())
     return;
-  const TRegion parts = clip.Intersect(r);
+  const TRegion parts = clip.Intersect(deviceRect);
   for (const TRect& part : parts.Rects())
     FTarget->FillRect(part, rgb);
 }
@@ -425,7 +424,7 @@ void TCanvas::FillRect(const TRect& rect)
 
 void TCanvas::FrameRect(const TRect& rect)
 {
-  const TRect r = Normalized(ToDevice(rect));
+  const TRect r = ToDevice(rect);
   if (r.IsEmpty())
     return;
   const TRegion frame = TRegion(r).Subtract(TRegion({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}));
@@ -533,7 +532,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
 {
-  const TRegion clip = DeviceClip().Intersect(Normalized(ToDevice(rect)));
+  const TRegion clip = DeviceClip().Intersect(ToDevice(rect));
   if (!FState.TransparentText && FState.Brush.Style == TBrushStyle::bsSolid)
     FillClipped(ToDevice(rect), ColorToRGB(FState.Brush.Color), clip);
   const TPoint p = ToDevice(TPoint{x, y});
@@ -594,7 +593,7 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags)
   }
   TRegion clip = DeviceClip();
   if (!(flags & DT_NOCLIP))
-    clip = clip.Intersect(Normalized(ToDevice(rect)));
+    clip = clip.Intersect(ToDevice(rect));
   const bool opaque = !FState.TransparentText && FState.Brush.Style == TBrushStyle::bsSolid;
   for (const TTextLine& line : lines) {
     const int width = face->TextWidth(line.Text);
