@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "base/Exception.h"
+#include "base/StrUtils.h"
 #include "gfx/FontFace.h"
 
 namespace {
@@ -33,98 +34,12 @@ constexpr TFontAlias FontAliases[] = {
     {"MS Sans Serif", "Liberation Sans"},
 };
 
-// Windows-1252 bytes 0x80..0x9F; the five unassigned bytes map to the C1
-// control of the same number. (base/StrUtils carries the same table for its
-// UTF-8 conversion; this copy keeps the font engine free of that dependency
-// until both are folded together.)
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char32_t Cp1252CodePoint(uint8_t c)
+// A family name in Windows-1252, or false when the name holds characters
+// the code page cannot show (such a family could not be named in our text).
+bool FamilyNameToCp1252(std::string_view utf8, std::string& name)
 {
-  return c >= 0x80 && c < 0xA0 ? Cp1252High[c - 0x80] : c;
-}
-
-std::string Cp1252ToUtf8Text(std::string_view text)
-{
-  std::string out;
-  for (unsigned char c : text) {
-    const char32_t cp = Cp1252CodePoint(c);
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
-// UTF-8 to Windows-1252; false when the text holds a character that
-// Windows-1252 cannot show or is not valid UTF-8.
-bool Utf8ToCp1252Text(std::string_view text, std::string& out)
-{
-  out.clear();
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    char32_t cp;
-    size_t length;
-    if (lead < 0x80) {
-      cp = lead;
-      length = 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-      cp = lead & 0x1F;
-      length = 2;
-    } else if ((lead & 0xF0) == 0xE0) {
-      cp = lead & 0x0F;
-      length = 3;
-    } else {
-      return false;
-    }
-    if (i + length > text.size())
-      return false;
-    for (size_t k = 1; k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80)
-        return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    i += length;
-    int byte = -1;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      byte = static_cast<int>(cp);
-    } else {
-      for (int k = 0; k < 32; ++k)
-        if (Cp1252High[k] == cp)
-          byte = 0x80 + k;
-    }
-    if (byte < 0)
-      return false;
-    out += static_cast<char>(byte);
-  }
-  return true;
-}
-
-std::string LowerAscii(std::string_view s)
-{
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-bool LessNoCase(const std::string& a, const std::string& b)
-{
-  return LowerAscii(a) < LowerAscii(b);
+  name = Utf8ToCp1252(utf8);
+  return !name.empty() && Cp1252ToUtf8(name) == utf8;
 }
 
 // Heights beyond this many pixels are clamped: they could only come from bad
@@ -197,9 +112,9 @@ public:
       if (kind != "TrueType" && kind != "CFF")
         continue;
       std::string name;
-      if (!Utf8ToCp1252Text(reinterpret_cast<const char*>(family), name) || name.empty())
+      if (!FamilyNameToCp1252(reinterpret_cast<const char*>(family), name))
         continue;
-      installed.insert(LowerAscii(name));
+      installed.insert(LowerCase(name));
       families.push_back(name);
     }
     if (set)
@@ -207,11 +122,12 @@ public:
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     for (const TFontAlias& alias : FontAliases)
-      if (installed.count(LowerAscii(alias.Target)))
+      if (installed.count(LowerCase(alias.Target)))
         families.push_back(alias.Name);
-    std::stable_sort(families.begin(), families.end(), LessNoCase);
+    std::stable_sort(families.begin(), families.end(),
+                     [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
     families.erase(std::unique(families.begin(), families.end(),
-                               [](const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }),
+                               [](const std::string& a, const std::string& b) { return SameText(a, b); }),
                    families.end());
     FFamilies = families;
     FFamiliesListed = true;
@@ -253,18 +169,18 @@ private:
 
   const TResolved& Resolve(const std::string& name, bool bold, bool italic, TFontPitch pitch)
   {
-    const auto key = std::make_tuple(LowerAscii(name), bold, italic, pitch);
+    const auto key = std::make_tuple(LowerCase(name), bold, italic, pitch);
     auto found = FResolved.find(key);
     if (found != FResolved.end())
       return found->second;
 
     std::string family = name;
     for (const TFontAlias& alias : FontAliases)
-      if (LowerAscii(alias.Name) == LowerAscii(name))
+      if (SameText(alias.Name, name))
         family = alias.Target;
     OpenFontconfig();
     FcPattern* pattern = FcPatternCreate();
-    const std::string utf8 = Cp1252ToUtf8Text(family);
+    const std::string utf8 = Cp1252ToUtf8(family);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
