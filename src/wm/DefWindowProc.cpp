@@ -171,7 +171,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   case WM_WINDOWPOSCHANGING: {
     auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
     DWORD style = GetWindowStyle(hwnd);
-    if (!(pos->flags & SWP_NOSIZE) && !(style & WS_CHILD) && (style & WS_THICKFRAME) &&
+    TRect current = GetWindowBounds(hwnd);
+    bool resizing = pos->cx != current.Width() || pos->cy != current.Height();
+    if (!(pos->flags & SWP_NOSIZE) && resizing && !(style & WS_CHILD) && (style & WS_THICKFRAME) &&
         !(style & (WS_MAXIMIZE | WS_MINIMIZE))) {
       MINMAXINFO info;
       TRect work = GetWorkArea();

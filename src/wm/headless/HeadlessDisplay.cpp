@@ -26,6 +26,9 @@ void THeadlessDisplay::Advance(int64_t milliseconds)
 
 void THeadlessDisplay::MoveMouse(TPoint screenPoint)
 {
+  // Like a real pointer, one that does not move reports nothing.
+  if (GetCursorPos() == screenPoint)
+    return;
   {
     std::lock_guard<std::mutex> lock(FLock);
     FPointer = screenPoint;
