@@ -480,8 +480,6 @@ bool KillTimer(HWND hwnd, uintptr_t id)
   return true;
 }
 
-int64_t GetTickCount() { return Clock().Now(); }
-
 void Sleep(int64_t ms)
 {
   std::unique_lock<std::mutex> lock(State().Lock);

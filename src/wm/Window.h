@@ -35,7 +35,8 @@ struct TWndClass {
 
 // --- The display ---------------------------------------------------------
 // Installs the display every window is shown on (not owned). Must be called
-// before the first window is created and kept until the last is gone.
+// before the first window is created and kept until the last is gone. The
+// display's clock becomes the process clock; null restores the system clock.
 void SetDisplay(TDisplay* display);
 TDisplay* GetDisplay();
 // Thread-safe: wakes every thread that waits for messages, for example after
@@ -121,7 +122,6 @@ bool ProcessPendingMessages();
 // returned). Ticks are WM_TIMER messages, coalesced to one pending tick.
 uintptr_t SetTimer(HWND hwnd, uintptr_t id, UINT elapseMs);
 bool KillTimer(HWND hwnd, uintptr_t id);
-int64_t GetTickCount();  // the clock, in ms
 // Waits `ms` of the clock. Nothing is handled meanwhile: a sleeping thread
 // does not answer messages sent to it.
 void Sleep(int64_t ms);

@@ -19,7 +19,7 @@ TState& State()
 TClock& Clock()
 {
   TDisplay* display = State().Display;
-  return display ? display->Clock() : SystemClock();
+  return display ? display->Clock() : ProcessClock();
 }
 
 HWND HandleOf(uintptr_t number) { return reinterpret_cast<HWND>(number); }
@@ -277,8 +277,11 @@ DWORD GetCurrentThreadId() { return CurrentThreadId(); }
 
 void SetDisplay(TDisplay* display)
 {
-  std::lock_guard<std::mutex> lock(State().Lock);
-  State().Display = display;
+  {
+    std::lock_guard<std::mutex> lock(State().Lock);
+    State().Display = display;
+  }
+  SetProcessClock(display ? &display->Clock() : nullptr);
 }
 
 TDisplay* GetDisplay()
