@@ -460,29 +460,29 @@ void TControl::HandleMouseMessage(TMessage& message)
     FClicking = true;
     if (message.Msg == WM_LBUTTONDBLCLK)
       DblClick();
-    MouseDown(TMouseButton::mbLeft, shift | (message.Msg == WM_LBUTTONDBLCLK ? ssDouble : 0u), p.X, p.Y);
+    MouseDown(TMouseButton::Left, shift | (message.Msg == WM_LBUTTONDBLCLK ? ssDouble : 0u), p.X, p.Y);
     break;
   case WM_RBUTTONDOWN:
   case WM_RBUTTONDBLCLK:
-    MouseDown(TMouseButton::mbRight, shift, p.X, p.Y);
+    MouseDown(TMouseButton::Right, shift, p.X, p.Y);
     break;
   case WM_MBUTTONDOWN:
   case WM_MBUTTONDBLCLK:
-    MouseDown(TMouseButton::mbMiddle, shift, p.X, p.Y);
+    MouseDown(TMouseButton::Middle, shift, p.X, p.Y);
     break;
   case WM_LBUTTONUP: {
     const bool wasClicking = FClicking;
     FClicking = false;
-    MouseUp(TMouseButton::mbLeft, shift, p.X, p.Y);
+    MouseUp(TMouseButton::Left, shift, p.X, p.Y);
     if (wasClicking && p.X >= 0 && p.Y >= 0 && p.X < FWidth && p.Y < FHeight)
       Click();
     break;
   }
   case WM_RBUTTONUP:
-    MouseUp(TMouseButton::mbRight, shift, p.X, p.Y);
+    MouseUp(TMouseButton::Right, shift, p.X, p.Y);
     break;
   case WM_MBUTTONUP:
-    MouseUp(TMouseButton::mbMiddle, shift, p.X, p.Y);
+    MouseUp(TMouseButton::Middle, shift, p.X, p.Y);
     break;
   default:
     break;

@@ -18,6 +18,7 @@
 #include "gfx/Font.h"
 #include "gfx/Types.h"
 #include "vcl/Classes.h"
+#include "wm/Input.h"
 #include "wm/Messages.h"
 
 class TCanvas;
@@ -66,7 +67,6 @@ enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;
 
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 enum TShiftFlag : unsigned {
   ssShift = 1,

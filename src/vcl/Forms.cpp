@@ -332,7 +332,7 @@ TModalResult TForm::ShowModal()
       if (FModalResult != mrNone && !CloseQuery())
         FModalResult = mrNone;
       return FModalResult != mrNone || (Application != nullptr && Application->Terminated());
-    });
+    }, [](TMsg& message) { return Application != nullptr && Application->PreTranslateMessage(message); });
   } catch (...) {
     FInModal = false;
     throw;
@@ -526,20 +526,26 @@ bool TApplication::ProcessMessage(TMsg& message)
     FTerminated = true;
     return true;
   }
-  bool handled = false;
-  if (OnMessage) {
-    try {
-      OnMessage(message, handled);
-    } catch (...) {
-      HandleException(this);
-      handled = true;
-    }
-  }
-  if (!handled && !IsKeyMessage(message)) {
+  if (!PreTranslateMessage(message)) {
     TranslateMessage(message);
     DispatchMessage(message);
   }
   return true;
+}
+
+bool TApplication::PreTranslateMessage(TMsg& message)
+{
+  bool handled = false;
+  try {
+    if (OnMessage)
+      OnMessage(message, handled);
+    if (!handled)
+      handled = IsKeyMessage(message);
+  } catch (...) {
+    HandleException(this);
+    handled = true;
+  }
+  return handled;
 }
 
 void TApplication::Idle()

@@ -138,10 +138,10 @@ public:
   void Initialize();
   // Creates a form of class T owned by the application; the first one becomes
   // the main form. Returns it.
-  template <class T>
-  T* CreateForm()
+  template <class T, class... Args>
+  T* CreateForm(Args&&... args)
   {
-    auto* form = new T(this);
+    auto* form = new T(this, std::forward<Args>(args)...);
     AddForm(form);
     return form;
   }
@@ -149,6 +149,9 @@ public:
   // Shows the main form and handles messages until the main form closes or
   // Terminate is called.
   void Run();
+  // What the application does with a message before it is dispatched (the
+  // OnMessage hook, dialog keys and accelerators); true when it was used.
+  bool PreTranslateMessage(TMsg& message);
   // Handles everything waiting, without blocking.
   void ProcessMessages();
   // Handles one message, or waits for one when none is waiting.

@@ -5,6 +5,15 @@
 #include "vcl/Forms.h"
 #include "wm/Window.h"
 
+namespace {
+
+char LowerChar(char c)
+{
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
 char AcceleratorOf(const std::string& caption)
 {
   for (size_t i = 0; i + 1 < caption.size(); ++i) {
@@ -14,8 +23,7 @@ char AcceleratorOf(const std::string& caption)
       ++i;
       continue;
     }
-    const char c = caption[i + 1];
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return LowerChar(caption[i + 1]);
   }
   return 0;
 }
@@ -95,7 +103,7 @@ void TLabel::Notification(TComponent* component, TOperation operation)
 
 unsigned TLabel::TextFlags() const
 {
-  unsigned flags = FWordWrap ? DT_WORDBREAK : 0;
+  unsigned flags = FWordWrap ? static_cast<unsigned>(DT_WORDBREAK) : 0u;
   if (FAlignment == TAlignment::taCenter)
     flags |= DT_CENTER;
   else if (FAlignment == TAlignment::taRightJustify)
@@ -109,9 +117,8 @@ bool TLabel::CanAutoSize(int& newWidth, int& newHeight)
   TCanvas canvas(scratch);
   canvas.Font().Assign(Font());
   TRect rect{0, 0, FWordWrap ? Width() : 0, 0};
-  std::string text = Caption();
-  if (text.empty())
-    text = " ";
+  const std::string caption = Caption();
+  const std::string& text = caption.empty() ? std::string(" ") : caption;
   DrawCaption(canvas, text, rect, TextFlags() | DT_CALCRECT, FShowAccelChar);
   if (!FWordWrap)
     newWidth = rect.Width();
@@ -153,7 +160,7 @@ void TLabel::WndProc(TMessage& message)
   if (message.Msg == CM_DIALOGCHAR) {
     const char key = static_cast<char>(message.WParam);
     if (FFocusControl != nullptr && FShowAccelChar && AcceleratorOf(Caption()) != 0 &&
-        AcceleratorOf(Caption()) == LowerCase(std::string(1, key))[0] && FFocusControl->CanFocus()) {
+        AcceleratorOf(Caption()) == LowerChar(key) && FFocusControl->CanFocus()) {
       FFocusControl->SetFocus();
       message.Result = 1;
     }
@@ -248,7 +255,7 @@ void TButton::Paint()
 
 void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-  if (button == TMouseButton::mbLeft) {
+  if (button == TMouseButton::Left) {
     FPressing = true;
     if (CanFocus() && TabStop())
       SetFocus();
@@ -266,7 +273,7 @@ void TButton::MouseMove(TShiftState shift, int x, int y)
 
 void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
-  if (button == TMouseButton::mbLeft) {
+  if (button == TMouseButton::Left) {
     FPressing = false;
     SetDown(false);
   }
@@ -323,7 +330,7 @@ void TButton::WndProc(TMessage& message)
   switch (message.Msg) {
   case CM_DIALOGCHAR: {
     const char accel = AcceleratorOf(Caption());
-    const char key = LowerCase(std::string(1, static_cast<char>(message.WParam)))[0];
+    const char key = LowerChar(static_cast<char>(message.WParam));
     if (accel != 0 && accel == key && Enabled() && Visible()) {
       Click();
       message.Result = 1;
