@@ -339,7 +339,8 @@ void ReadDibHeader(TStream& stream, TDibHeader& header)
   default:
     InvalidBitmap();
   }
-  if (static_cast<int64_t>(header.Width) * header.Height > MaxPicturePixels)
+  if (header.Width > MaxPictureSide || header.Height > MaxPictureSide ||
+      static_cast<int64_t>(header.Width) * header.Height > MaxPicturePixels)
     InvalidBitmap();
 
   // OS/2 headers give compression values 3 and 4 other meanings we do not read.
