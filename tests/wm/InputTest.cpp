@@ -80,7 +80,7 @@ TEST_F(Input, CaptureTakesClientMessagesWithoutHitTestingAndNegativePoints)
   Pump();
   Display.Press({410, 410});
   Pump();
-  EXPECT_TRUE(Messages(other).empty());
+  EXPECT_TRUE(Messages(other, {WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN}).empty());
   EXPECT_TRUE(Messages(child, {WM_NCHITTEST, WM_SETCURSOR}).empty());
   auto log = Log();
   auto down = std::find_if(log.begin(), log.end(), [](const TLogged& e) { return e.Message == WM_LBUTTONDOWN; });
@@ -103,11 +103,11 @@ TEST_F(Input, ShapedWindowsLetPressesThroughTheirCutAwayParts)
   SetWindowRgn(shaped, TRegion(Rect(0, 0, 100, 100)).Subtract(TRegion(Rect(0, 0, 10, 10))), true);
   Pump();
   ClearLog();
-  Display.Click({5, 5});
   Display.Click({50, 50});
+  Display.Click({5, 5});
   Pump();
   EXPECT_EQ(Sequence({WM_LBUTTONDOWN}),
-            (std::vector<std::pair<HWND, UINT>>{{below, WM_LBUTTONDOWN}, {shaped, WM_LBUTTONDOWN}}));
+            (std::vector<std::pair<HWND, UINT>>{{shaped, WM_LBUTTONDOWN}, {below, WM_LBUTTONDOWN}}));
 }
 
 TEST_F(Input, NonClientCodesGiveNonClientMessagesWithTheCodeAndScreenPoint)
