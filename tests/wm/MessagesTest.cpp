@@ -36,6 +36,7 @@ TEST_F(Messaging, ASubclassSeesMessagesFirstAndMayCallTheProcedureItReplaced)
   });
   EXPECT_EQ(SendMessage(hwnd, WM_USER + 1), 42);
   EXPECT_EQ(calls, (std::vector<std::string>{"outer", "inner"}));
+  DestroyWindow(hwnd);  // while the subclass's state still lives
 }
 
 TEST_F(Messaging, RetrievalOrderIsSentPostedInputPaintTimer)

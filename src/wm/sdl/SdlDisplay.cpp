@@ -73,6 +73,8 @@ TClock& TSdlDisplay::Clock() { return SystemClock(); }
 void TSdlDisplay::Run(std::promise<std::string>& started)
 {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // SIGINT and SIGTERM end the program as usual instead of becoming SDL events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -177,6 +179,18 @@ HWND TSdlDisplay::FindHandle(uint32_t windowId)
   return nullptr;
 }
 
+bool TSdlDisplay::ScreenPoint(uint32_t windowId, int& x, int& y)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  HWND hwnd = FindHandle(windowId);
+  if (!hwnd)
+    return false;
+  const TRect& bounds = FWindows[hwnd].Info.Bounds;
+  x += bounds.Left;
+  y += bounds.Top;
+  return true;
+}
+
 void TSdlDisplay::HandleEvent(const void* data)
 {
   const SDL_Event& event = *static_cast<const SDL_Event*>(data);
@@ -184,10 +198,13 @@ void TSdlDisplay::HandleEvent(const void* data)
   case SDL_MOUSEMOTION:
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP: {
-    // Window coordinates come relative to the window SDL names; the global
-    // state is exact also while the mouse is captured.
-    int x, y;
-    SDL_GetGlobalMouseState(&x, &y);
+    // Coordinates come relative to the window SDL names (the capturing one
+    // while the mouse is captured); the global pointer state can lag behind
+    // the events, so the screen point is the window's place plus these.
+    int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+    int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+    if (!ScreenPoint(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID, x, y))
+      SDL_GetGlobalMouseState(&x, &y);
     if (event.type == SDL_MOUSEMOTION) {
       WmInput::MouseMove({x, y});
     } else {
@@ -196,8 +213,9 @@ void TSdlDisplay::HandleEvent(const void* data)
     break;
   }
   case SDL_MOUSEWHEEL: {
-    int x, y;
-    SDL_GetGlobalMouseState(&x, &y);
+    int x = event.wheel.mouseX, y = event.wheel.mouseY;
+    if (!ScreenPoint(event.wheel.windowID, x, y))
+      SDL_GetGlobalMouseState(&x, &y);
     int delta = event.wheel.y * 120;
     if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
       delta = -delta;

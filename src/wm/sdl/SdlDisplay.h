@@ -80,6 +80,8 @@ private:
   void ApplyShapeLocked(TNative& native);
   void ReadMonitors();
   HWND FindHandle(uint32_t windowId);
+  // Window coordinates to screen coordinates; false for unknown windows.
+  bool ScreenPoint(uint32_t windowId, int& x, int& y);
 
   std::thread FThread;
   std::mutex FLock;
