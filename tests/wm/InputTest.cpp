@@ -39,6 +39,15 @@ TEST_F(Input, PressesGoToTheDeepestEnabledVisibleChild)
   }
   (void)hidden;
   (void)disabled;
+  // A press on a child is told to every parent up the chain, in its own coordinates.
+  ClearLog();
+  Display.Click({125, 125});
+  Pump();
+  std::vector<std::pair<HWND, TPoint>> notes;
+  for (const TLogged& e : Log())
+    if (e.Message == WM_PARENTNOTIFY)
+      notes.push_back({e.Window, PointFromLParam(e.lParam)});
+  EXPECT_EQ(notes, (std::vector<std::pair<HWND, TPoint>>{{panel, {15, 15}}, {top, {25, 25}}}));
 }
 
 TEST_F(Input, TransparentWindowsPassThePointToWhatLiesBeneath)

@@ -92,6 +92,24 @@ TEST_F(Windows, SetWindowPosClampsToTheTrackingSizesAndReportsOnlyWhatChanged)
   }
 }
 
+TEST_F(Windows, BoundsTheWindowManagerSetsAreTakenUnlessTheyAreOurOwn)
+{
+  HWND hwnd = Top(Bounds(10, 10, 100, 100), WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_TRUE(Display.NativeInfo(hwnd).Decorated);
+  Pump();
+  ClearLog();
+  WmInput::NativeBoundsChanged(hwnd, Bounds(10, 10, 100, 100));  // our own request echoed
+  Pump();
+  EXPECT_TRUE(Messages(hwnd, {WM_WINDOWPOSCHANGING}).empty());
+  WmInput::NativeBoundsChanged(hwnd, Bounds(40, 50, 120, 90));
+  Pump();
+  EXPECT_EQ(GetWindowRect(hwnd), Bounds(40, 50, 120, 90));
+  EXPECT_EQ(Messages(hwnd, {WM_MOVE, WM_SIZE}), (std::vector<UINT>{WM_MOVE, WM_SIZE}));
+  WmInput::NativeCloseRequest(hwnd);
+  Pump();
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
 TEST_F(Windows, MaximizeFillsTheWorkAreaAndRestoreReturns)
 {
   HWND hwnd = Top(Bounds(30, 40, 200, 100));
