@@ -75,6 +75,13 @@ import -window root "$work/sized.png"
 expect "bottom border followed" "$(pixel "$work/sized.png" 400 500)" "64,64,160"
 expect "sized corner shows the background" "$(pixel "$work/sized.png" 597 174)" "$background"
 
+# A click in the client opens the popup there; it takes no activation.
+xdotool mousemove 300 400 click 1
+sleep 0.5
+import -window root "$work/popup.png"
+expect "popup shown at the click" "$(pixel "$work/popup.png" 350 450)" "255,255,225"
+expect "frame still drawn under the popup's side" "$(pixel "$work/popup.png" 290 400)" "212,208,200"
+
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png /tmp/ 2>/dev/null || true
   echo "$failures check(s) failed; screenshots copied to /tmp"

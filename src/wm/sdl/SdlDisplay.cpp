@@ -110,6 +110,7 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
     }
     for (auto& command : commands)
       command();
+    PlaceMappedWindows();
     if (stop)
       break;
   }
@@ -121,6 +122,25 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
   for (auto& [id, cursor] : FCursors)
     SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
   SDL_Quit();
+}
+
+void TSdlDisplay::PlaceMappedWindows()
+{
+  // A move made while a window was unmapped does not always survive mapping
+  // (override-redirect popups come up where they were created) while SDL
+  // believes it did; once the map has gone through, tell X directly.
+  std::lock_guard<std::mutex> lock(FLock);
+  for (auto& [hwnd, native] : FWindows) {
+    if (!native.PlaceAfterMap || !native.Window)
+      continue;
+    native.PlaceAfterMap = false;
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(native.Window, &wm) && wm.subsystem == SDL_SYSWM_X11) {
+      XMoveWindow(wm.info.x11.display, wm.info.x11.window, native.Info.Bounds.Left, native.Info.Bounds.Top);
+      XFlush(wm.info.x11.display);
+    }
+  }
 }
 
 void TSdlDisplay::Post(std::function<void()> command)
@@ -348,6 +368,7 @@ void TSdlDisplay::ShowNativeWindow(HWND hwnd, bool show, bool activate)
     native.Shown = show;
     if (show) {
       SDL_ShowWindow(native.Window);
+      native.PlaceAfterMap = true;
       ApplyShapeLocked(native);
       if (activate && !native.Info.Popup)
         SDL_RaiseWindow(native.Window);

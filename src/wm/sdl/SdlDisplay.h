@@ -67,6 +67,7 @@ private:
     TBitmap Pixels;     // what was presented
     TRegion Pending;    // presented but not yet drawn to the window
     bool Shown = false;
+    bool PlaceAfterMap = false;
   };
 
   void Run(std::promise<std::string>& started);
@@ -79,6 +80,7 @@ private:
   void BlitLocked(HWND hwnd);
   void ApplyShapeLocked(TNative& native);
   void ReadMonitors();
+  void PlaceMappedWindows();
   HWND FindHandle(uint32_t windowId);
   // Window coordinates to screen coordinates; false for unknown windows.
   bool ScreenPoint(uint32_t windowId, int& x, int& y);
