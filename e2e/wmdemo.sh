@@ -39,8 +39,17 @@ expect() {  # expect WHAT ACTUAL WANTED
   if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: $2, wanted $3"; failures=$((failures + 1)); fi
 }
 
+# Screenshot into FILE once the pixel at (X, Y) shows WANTED, or after 6 s.
+settle() {  # settle FILE X Y WANTED
+  for _ in $(seq 30); do
+    import -window root "$1"
+    [ "$(pixel "$1" "$2" "$3")" = "$4" ] && return 0
+    sleep 0.2
+  done
+}
+
 caption="0,0,128"
-import -window root "$work/before.png"
+settle "$work/before.png" 200 110 "$caption"
 background=$(pixel "$work/before.png" 1000 700)
 expect "caption drawn" "$(pixel "$work/before.png" 200 110)" "$caption"
 expect "shaped corner shows the background" "$(pixel "$work/before.png" 497 102)" "$background"
@@ -55,8 +64,7 @@ for i in 1 2 3 4 5 6; do
   sleep 0.05
 done
 xdotool mouseup 1
-sleep 0.5
-import -window root "$work/after.png"
+settle "$work/after.png" 260 184 "$caption"
 expect "caption moved" "$(pixel "$work/after.png" 260 184)" "$caption"
 expect "old place is background" "$(pixel "$work/after.png" 110 105)" "$background"
 expect "moved corner shows the background" "$(pixel "$work/after.png" 557 174)" "$background"
@@ -70,15 +78,13 @@ for i in 1 2 3 4; do
   sleep 0.05
 done
 xdotool mouseup 1
-sleep 0.5
-import -window root "$work/sized.png"
+settle "$work/sized.png" 400 500 "64,64,160"
 expect "bottom border followed" "$(pixel "$work/sized.png" 400 500)" "64,64,160"
 expect "sized corner shows the background" "$(pixel "$work/sized.png" 597 174)" "$background"
 
 # A click in the client opens the popup there; it takes no activation.
 xdotool mousemove 300 400 click 1
-sleep 0.5
-import -window root "$work/popup.png"
+settle "$work/popup.png" 350 450 "255,255,225"
 expect "popup shown at the click" "$(pixel "$work/popup.png" 350 450)" "255,255,225"
 expect "frame still drawn under the popup's side" "$(pixel "$work/popup.png" 290 400)" "212,208,200"
 
