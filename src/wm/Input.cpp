@@ -134,6 +134,11 @@ void RouteMouseLocked(const TInputEvent& event)
   if (!target)
     target = WindowAtLocked(event.Point, {});
   if (!target) {
+    std::shared_ptr<TThreadQueue> last = state.LastMouseQueue.lock();
+    if (last && last->Alive) {
+      Enqueue(*last, event);
+      return;
+    }
     if (TWindow* hover = FindLocked(state.Hover)) {
       // The pointer went to the desktop: the window it left hears of it.
       if (hover->Queue->Alive) {
@@ -148,6 +153,7 @@ void RouteMouseLocked(const TInputEvent& event)
     state.Hover = nullptr;
     return;
   }
+  state.LastMouseQueue = target->Queue;
   Enqueue(*target->Queue, event);
 }
 
@@ -338,6 +344,10 @@ void CookInputLocked(std::unique_lock<std::mutex>& lock, TThreadQueue& queue)
 {
   TInputEvent event = queue.Input.front();
   queue.Input.pop_front();
+  if (event.Kind == TInputEvent::ButtonChange)
+    queue.SyncKeys[ButtonKey(event.Button)] = event.Down;
+  else if (event.Kind == TInputEvent::Key)
+    queue.SyncKeys[event.VirtualKey] = event.Down;
   if (event.Kind == TInputEvent::Key || event.Kind == TInputEvent::Char)
     CookKeyLocked(queue, event);
   else
@@ -489,9 +499,15 @@ int16_t GetKeyState(int virtualKey)
   if (virtualKey <= 0 || virtualKey > 255)
     return 0;
   std::lock_guard<std::mutex> lock(State().Lock);
-  return State().KeyDown[virtualKey] ? static_cast<int16_t>(0x8000) : 0;
+  return CurrentQueueLocked()->SyncKeys[virtualKey] ? static_cast<int16_t>(0x8000) : 0;
 }
 
-int16_t GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+int16_t GetAsyncKeyState(int virtualKey)
+{
+  if (virtualKey <= 0 || virtualKey > 255)
+    return 0;
+  std::lock_guard<std::mutex> lock(State().Lock);
+  return State().KeyDown[virtualKey] ? static_cast<int16_t>(0x8000) : 0;
+}
 
 int GetDoubleClickTime() { return DoubleClickTimeMs; }

@@ -230,7 +230,8 @@ private:
 // --- Input state ---------------------------------------------------------
 TPoint GetCursorPos();
 bool SetCursorPos(TPoint screenPoint);
-// Bit 0x8000 set while the key or mouse button is held.
+// Bit 0x8000 set while the key or mouse button is held: GetKeyState as of the
+// input message the calling thread took last, GetAsyncKeyState right now.
 int16_t GetKeyState(int virtualKey);
 int16_t GetAsyncKeyState(int virtualKey);
 int SetCursor(int cursorId);  // returns the previous one

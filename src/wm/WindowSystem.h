@@ -79,6 +79,9 @@ struct TThreadQueue {
   std::deque<TMsg> Posted;
   std::deque<TInputEvent> Input;
   std::deque<TMsg> CookedInput;  // input already turned into messages, not yet removed
+  // Keys and buttons as of the input this thread has taken so far: what
+  // GetKeyState reports, so a handler sees the state its message was made in.
+  uint8_t SyncKeys[256] = {};
   std::vector<TTimer> Timers;
   bool QuitPosted = false;
   int QuitCode = 0;
@@ -147,6 +150,9 @@ struct TState {
   HWND Focus = nullptr;
   HWND Capture = nullptr;
   HWND Hover = nullptr;
+  // The thread that took the last mouse input: it also gets input over the
+  // desktop, so a loop that sets the capture later still sees the release.
+  std::weak_ptr<TThreadQueue> LastMouseQueue;
   bool ApplicationHasFocus = true;
   HWND ActiveBeforeFocusLoss = nullptr;
   TPoint Pointer;

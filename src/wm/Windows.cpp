@@ -390,9 +390,18 @@ HWND CreateWindowEx(DWORD exStyle, const std::string& className, const std::stri
     return nullptr;
   }
   // The frame: ask for the client rect of the initial bounds.
-  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
-                   SWP_NOSENDCHANGING);
+  TRect initial = Bounds(x, y, std::max(0, width), std::max(0, height));
+  TRect proposed = initial;
+  SendMessage(hwnd, WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&proposed));
+  {
+    std::lock_guard<std::mutex> lock(state.Lock);
+    TWindow* window = FindLocked(hwnd);
+    if (!window)
+      return nullptr;
+    TRect client = IntersectRect(proposed.Offset(-initial.Left, -initial.Top), window->WindowRectLocal());
+    if (!client.IsEmpty())
+      window->Client = client;
+  }
   if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(hwnd);
     return nullptr;

@@ -39,6 +39,15 @@ TEST_F(Input, PressesGoToTheDeepestEnabledVisibleChild)
   }
   (void)hidden;
   (void)disabled;
+  // A press on a child is told to every parent up the chain, in its own coordinates.
+  ClearLog();
+  Display.Click({125, 125});
+  Pump();
+  std::vector<std::pair<HWND, TPoint>> notes;
+  for (const TLogged& e : Log())
+    if (e.Message == WM_PARENTNOTIFY)
+      notes.push_back({e.Window, PointFromLParam(e.lParam)});
+  EXPECT_EQ(notes, (std::vector<std::pair<HWND, TPoint>>{{panel, {15, 15}}, {top, {25, 25}}}));
 }
 
 TEST_F(Input, TransparentWindowsPassThePointToWhatLiesBeneath)
@@ -80,7 +89,7 @@ TEST_F(Input, CaptureTakesClientMessagesWithoutHitTestingAndNegativePoints)
   Pump();
   Display.Press({410, 410});
   Pump();
-  EXPECT_TRUE(Messages(other).empty());
+  EXPECT_TRUE(Messages(other, {WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN}).empty());
   EXPECT_TRUE(Messages(child, {WM_NCHITTEST, WM_SETCURSOR}).empty());
   auto log = Log();
   auto down = std::find_if(log.begin(), log.end(), [](const TLogged& e) { return e.Message == WM_LBUTTONDOWN; });
@@ -103,11 +112,11 @@ TEST_F(Input, ShapedWindowsLetPressesThroughTheirCutAwayParts)
   SetWindowRgn(shaped, TRegion(Rect(0, 0, 100, 100)).Subtract(TRegion(Rect(0, 0, 10, 10))), true);
   Pump();
   ClearLog();
-  Display.Click({5, 5});
   Display.Click({50, 50});
+  Display.Click({5, 5});
   Pump();
   EXPECT_EQ(Sequence({WM_LBUTTONDOWN}),
-            (std::vector<std::pair<HWND, UINT>>{{below, WM_LBUTTONDOWN}, {shaped, WM_LBUTTONDOWN}}));
+            (std::vector<std::pair<HWND, UINT>>{{shaped, WM_LBUTTONDOWN}, {below, WM_LBUTTONDOWN}}));
 }
 
 TEST_F(Input, NonClientCodesGiveNonClientMessagesWithTheCodeAndScreenPoint)

@@ -36,11 +36,13 @@ TEST_F(Messaging, ASubclassSeesMessagesFirstAndMayCallTheProcedureItReplaced)
   });
   EXPECT_EQ(SendMessage(hwnd, WM_USER + 1), 42);
   EXPECT_EQ(calls, (std::vector<std::string>{"outer", "inner"}));
+  DestroyWindow(hwnd);  // while the subclass's state still lives
 }
 
 TEST_F(Messaging, RetrievalOrderIsSentPostedInputPaintTimer)
 {
   HWND hwnd = Top(Bounds(0, 0, 50, 50));
+  Display.MoveMouse({5, 5});
   Pump();
   SetTimer(hwnd, 7, 10);
   Display.Advance(10);
@@ -92,7 +94,6 @@ TEST_F(Messaging, CrossThreadSendBlocksUntilTheOwnerHandledItAndAnswersNestedSen
 {
   HWND mine = Top(Bounds(0, 0, 50, 50));
   std::promise<HWND> created;
-  std::atomic<bool> stop{false};
   std::thread owner([&] {
     HWND theirs = CreateWindowEx(0, "PlainWindow", "theirs", WS_POPUP, 0, 0, 10, 10, nullptr);
     Handle(theirs, [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
@@ -103,12 +104,8 @@ TEST_F(Messaging, CrossThreadSendBlocksUntilTheOwnerHandledItAndAnswersNestedSen
     });
     created.set_value(theirs);
     TMsg msg;
-    while (!stop) {
-      if (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(msg);
-      else
-        WaitMessage(5);
-    }
+    while (GetMessage(msg))
+      DispatchMessage(msg);
     DestroyWindow(theirs);
   });
   HWND theirs = created.get_future().get();
@@ -120,7 +117,7 @@ TEST_F(Messaging, CrossThreadSendBlocksUntilTheOwnerHandledItAndAnswersNestedSen
   EXPECT_EQ(SendMessage(theirs, WM_USER + 5, 20), 42);
   EXPECT_EQ(GetWindowThreadId(theirs), GetWindowThreadId(theirs));
   EXPECT_NE(GetWindowThreadId(theirs), GetCurrentThreadId());
-  stop = true;
+  PostThreadMessage(GetWindowThreadId(theirs), WM_QUIT, 0, 0);
   owner.join();
 }
 

@@ -156,4 +156,5 @@ TEST_F(SizeMoveFrame, CancelModeEndsTheLoop)
   EXPECT_EQ(GetWindowRect(Frame), Bounds(130, 120, 200, 150));
   EXPECT_EQ(Messages(Frame, {WM_EXITSIZEMOVE}).size(), 1u);
   EXPECT_EQ(GetCapture(), nullptr);
+  DestroyWindow(Frame);  // while the subclass's state still lives
 }

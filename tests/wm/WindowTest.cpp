@@ -92,6 +92,24 @@ TEST_F(Windows, SetWindowPosClampsToTheTrackingSizesAndReportsOnlyWhatChanged)
   }
 }
 
+TEST_F(Windows, BoundsTheWindowManagerSetsAreTakenUnlessTheyAreOurOwn)
+{
+  HWND hwnd = Top(Bounds(10, 10, 100, 100), WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_TRUE(Display.NativeInfo(hwnd).Decorated);
+  Pump();
+  ClearLog();
+  WmInput::NativeBoundsChanged(hwnd, Bounds(10, 10, 100, 100));  // our own request echoed
+  Pump();
+  EXPECT_TRUE(Messages(hwnd, {WM_WINDOWPOSCHANGING}).empty());
+  WmInput::NativeBoundsChanged(hwnd, Bounds(40, 50, 120, 90));
+  Pump();
+  EXPECT_EQ(GetWindowRect(hwnd), Bounds(40, 50, 120, 90));
+  EXPECT_EQ(Messages(hwnd, {WM_MOVE, WM_SIZE}), (std::vector<UINT>{WM_MOVE, WM_SIZE}));
+  WmInput::NativeCloseRequest(hwnd);
+  Pump();
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
 TEST_F(Windows, MaximizeFillsTheWorkAreaAndRestoreReturns)
 {
   HWND hwnd = Top(Bounds(30, 40, 200, 100));
@@ -180,12 +198,14 @@ TEST_F(Windows, AModalLoopDisablesTheOthersAndKeepsTimersAndHandOversRunning)
     }
   });
   bool mainEnabledInside = true;
+  int dialogTicks = 0;
   Handle(dialog, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (m == WM_TIMER) {
+    if (m == WM_TIMER && ++dialogTicks == 1) {
       mainEnabledInside = IsWindowEnabled(main);
       Display.Click({50, 50});  // swallowed: the main window is disabled
-      done = mainTicks >= 3 && handedOver;
     }
+    if (m == WM_TIMER)
+      done = dialogTicks >= 2 && mainTicks >= 3 && handedOver;
     return std::nullopt;
   });
   RunModalLoop(dialog, [&] { return done; });
@@ -245,6 +265,14 @@ TEST_F(Windows, ADialogOnASecondThreadShowsPaintsAndTakesInputWhileTheFirstIsBlo
   reporter.join();
   Pump();
   EXPECT_FALSE(IsWindow(dialog));
-  // The main window heard of its deactivation once it looked at its queue again.
-  EXPECT_EQ(Messages(main, {WM_NCACTIVATE}).size(), 2u);
+  // The main window heard of its deactivation once it looked at its queue
+  // again, and is active again now that the dialog is gone.
+  std::vector<TLogged> activations;
+  for (const TLogged& e : Log())
+    if (e.Window == main && e.Message == WM_NCACTIVATE)
+      activations.push_back(e);
+  ASSERT_EQ(activations.size(), 3u);
+  EXPECT_EQ(activations[1].wParam, 0u);
+  EXPECT_EQ(activations[2].wParam, 1u);
+  EXPECT_EQ(GetActiveWindow(), main);
 }

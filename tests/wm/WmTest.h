@@ -45,7 +45,7 @@ protected:
     while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
     }
     for (int key = 1; key < 256; ++key)
-      if (GetKeyState(key) & 0x8000)
+      if (GetAsyncKeyState(key) & 0x8000)
         WmInput::Key(key, false);
     for (auto button : {TMouseButton::Left, TMouseButton::Right, TMouseButton::Middle})
       WmInput::MouseButton(button, false, {-1000, -1000});

@@ -1,0 +1,551 @@
+#include "wm/sdl/SdlDisplay.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+#include <cstdlib>
+
+#include "base/Clock.h"
+#include "base/Exception.h"
+#include "base/StrUtils.h"
+#include "wm/Input.h"
+#include "wm/sdl/SdlKeys.h"
+
+namespace {
+
+SDL_SystemCursor SystemCursorFor(int cursorId)
+{
+  switch (cursorId) {
+  case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
+  case IDC_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
+  case IDC_CROSS: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+  case IDC_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+  case IDC_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+  case IDC_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+  case IDC_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
+  case IDC_SIZEALL: return SDL_SYSTEM_CURSOR_SIZEALL;
+  case IDC_NO: return SDL_SYSTEM_CURSOR_NO;
+  case IDC_HAND: return SDL_SYSTEM_CURSOR_HAND;
+  default: return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+TMouseButton ButtonFor(uint8_t button)
+{
+  switch (button) {
+  case SDL_BUTTON_RIGHT: return TMouseButton::Right;
+  case SDL_BUTTON_MIDDLE: return TMouseButton::Middle;
+  default: return TMouseButton::Left;
+  }
+}
+
+TRect FromSdl(const SDL_Rect& r) { return Bounds(r.x, r.y, r.w, r.h); }
+
+}  // namespace
+
+TSdlDisplay::TSdlDisplay()
+{
+  std::promise<std::string> started;
+  std::future<std::string> result = started.get_future();
+  FThread = std::thread([this, &started] { Run(started); });
+  std::string error = result.get();
+  if (!error.empty()) {
+    FThread.join();
+    throw EOSError("Cannot open the display: " + error);
+  }
+}
+
+TSdlDisplay::~TSdlDisplay()
+{
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FStop = true;
+  }
+  Post([] {});
+  if (FThread.joinable())
+    FThread.join();
+}
+
+TClock& TSdlDisplay::Clock() { return SystemClock(); }
+
+void TSdlDisplay::Run(std::promise<std::string>& started)
+{
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // SIGINT and SIGTERM end the program as usual instead of becoming SDL events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    started.set_value(SDL_GetError());
+    return;
+  }
+  FWakeEvent = SDL_RegisterEvents(1);
+  ReadMonitors();
+  SDL_StartTextInput();
+  started.set_value(std::string());
+
+  for (;;) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 50)) {
+      do {
+        if (event.type != FWakeEvent)
+          HandleEvent(&event);
+      } while (SDL_PollEvent(&event));
+    }
+    // Focus moves between our own windows in pairs of events; the program
+    // lost it only when none of its windows holds it afterwards.
+    bool focused = SDL_GetKeyboardFocus() != nullptr;
+    if (focused != FHadFocus) {
+      FHadFocus = focused;
+      WmInput::ApplicationFocus(focused);
+    }
+    std::deque<std::function<void()>> commands;
+    bool stop;
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      commands.swap(FCommands);
+      stop = FStop;
+    }
+    for (auto& command : commands)
+      command();
+    PlaceMappedWindows();
+    if (stop)
+      break;
+  }
+
+  for (auto& [hwnd, native] : FWindows)
+    if (native.Window)
+      SDL_DestroyWindow(native.Window);
+  FWindows.clear();
+  for (auto& [id, cursor] : FCursors)
+    SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
+  SDL_Quit();
+}
+
+void TSdlDisplay::PlaceMappedWindows()
+{
+  // A move made while a window was unmapped does not always survive mapping
+  // (override-redirect popups come up where they were created) while SDL
+  // believes it did; once the map has gone through, tell X directly.
+  std::lock_guard<std::mutex> lock(FLock);
+  for (auto& [hwnd, native] : FWindows) {
+    if (!native.PlaceAfterMap || !native.Window)
+      continue;
+    native.PlaceAfterMap = false;
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(native.Window, &wm) && wm.subsystem == SDL_SYSWM_X11) {
+      XMoveWindow(wm.info.x11.display, wm.info.x11.window, native.Info.Bounds.Left, native.Info.Bounds.Top);
+      XFlush(wm.info.x11.display);
+    }
+  }
+}
+
+void TSdlDisplay::Post(std::function<void()> command)
+{
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FCommands.push_back(std::move(command));
+  }
+  SDL_Event wake{};
+  wake.type = FWakeEvent;
+  SDL_PushEvent(&wake);
+}
+
+void TSdlDisplay::Call(const std::function<void()>& command)
+{
+  if (std::this_thread::get_id() == FThread.get_id()) {
+    command();
+    return;
+  }
+  std::promise<void> done;
+  Post([&] {
+    command();
+    done.set_value();
+  });
+  done.get_future().wait();
+}
+
+void TSdlDisplay::ReadMonitors()
+{
+  std::vector<TMonitor> monitors;
+  int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds, usable;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0)
+      continue;
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0)
+      usable = bounds;
+    monitors.push_back({FromSdl(bounds), FromSdl(usable)});
+  }
+  std::lock_guard<std::mutex> lock(FLock);
+  FMonitors = monitors;
+}
+
+std::vector<TMonitor> TSdlDisplay::Monitors()
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  return FMonitors;
+}
+
+HWND TSdlDisplay::FindHandle(uint32_t windowId)
+{
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  for (auto& [hwnd, native] : FWindows)
+    if (native.Window == window)
+      return hwnd;
+  return nullptr;
+}
+
+bool TSdlDisplay::ScreenPoint(uint32_t windowId, int& x, int& y)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  HWND hwnd = FindHandle(windowId);
+  if (!hwnd)
+    return false;
+  const TRect& bounds = FWindows[hwnd].Info.Bounds;
+  x += bounds.Left;
+  y += bounds.Top;
+  return true;
+}
+
+void TSdlDisplay::HandleEvent(const void* data)
+{
+  const SDL_Event& event = *static_cast<const SDL_Event*>(data);
+  switch (event.type) {
+  case SDL_MOUSEMOTION:
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP: {
+    // Coordinates come relative to the window SDL names (the capturing one
+    // while the mouse is captured); the global pointer state can lag behind
+    // the events, so the screen point is the window's place plus these.
+    int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+    int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+    if (!ScreenPoint(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID, x, y))
+      SDL_GetGlobalMouseState(&x, &y);
+    if (event.type == SDL_MOUSEMOTION) {
+      WmInput::MouseMove({x, y});
+    } else {
+      WmInput::MouseButton(ButtonFor(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, {x, y});
+    }
+    break;
+  }
+  case SDL_MOUSEWHEEL: {
+    int x = event.wheel.mouseX, y = event.wheel.mouseY;
+    if (!ScreenPoint(event.wheel.windowID, x, y))
+      SDL_GetGlobalMouseState(&x, &y);
+    int delta = event.wheel.y * 120;
+    if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+      delta = -delta;
+    WmInput::MouseWheel(delta, {x, y});
+    break;
+  }
+  case SDL_KEYDOWN:
+  case SDL_KEYUP:
+    if (int vk = VirtualKeyFromSdl(event.key.keysym.sym))
+      WmInput::Key(vk, event.type == SDL_KEYDOWN);
+    break;
+  case SDL_TEXTINPUT:
+    WmInput::Text(Utf8ToCp1252(event.text.text));
+    break;
+  case SDL_DISPLAYEVENT:
+    ReadMonitors();
+    break;
+  case SDL_WINDOWEVENT: {
+    HWND hwnd = nullptr;
+    TRect moved;
+    bool boundsChanged = false;
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      hwnd = FindHandle(event.window.windowID);
+      if (!hwnd)
+        break;
+      TNative& native = FWindows[hwnd];
+      if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        int x, y, w, h;
+        SDL_GetWindowPosition(native.Window, &x, &y);
+        SDL_GetWindowSize(native.Window, &w, &h);
+        moved = Bounds(x, y, w, h);
+        boundsChanged = moved != native.Info.Bounds;
+        native.Info.Bounds = moved;
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        native.Pending = TRegion(TRect{0, 0, native.Pixels.Width(), native.Pixels.Height()});
+        BlitLocked(hwnd);
+      }
+    }
+    if (boundsChanged)
+      WmInput::NativeBoundsChanged(hwnd, moved);
+    if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+      WmInput::NativeCloseRequest(hwnd);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void TSdlDisplay::CreateNativeWindow(HWND hwnd, const TNativeWindowInfo& info)
+{
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FWindows[hwnd].Pixels.SetSize(info.Bounds.Width(), info.Bounds.Height());
+  }
+  Post([this, hwnd, info] {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!info.Decorated)
+      flags |= SDL_WINDOW_BORDERLESS;
+    if (info.Popup)
+      flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+    else if (info.ToolWindow)
+      flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (info.TopMost)
+      flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_Window* window =
+        SDL_CreateWindow(Cp1252ToUtf8(info.Title).c_str(), info.Bounds.Left, info.Bounds.Top,
+                         std::max(1, info.Bounds.Width()), std::max(1, info.Bounds.Height()), flags);
+    std::lock_guard<std::mutex> lock(FLock);
+    TNative& native = FWindows[hwnd];
+    native.Window = window;
+    native.Info = info;
+  });
+}
+
+void TSdlDisplay::DestroyNativeWindow(HWND hwnd)
+{
+  Post([this, hwnd] {
+    SDL_Window* window = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      auto it = FWindows.find(hwnd);
+      if (it == FWindows.end())
+        return;
+      window = it->second.Window;
+      FWindows.erase(it);
+    }
+    if (window)
+      SDL_DestroyWindow(window);
+  });
+}
+
+void TSdlDisplay::SetNativeBounds(HWND hwnd, const TRect& bounds)
+{
+  Post([this, hwnd, bounds] {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it == FWindows.end() || !it->second.Window)
+      return;
+    TNative& native = it->second;
+    TRect old = native.Info.Bounds;
+    // Our own request: SDL's echo of it is not news for the window system.
+    native.Info.Bounds = bounds;
+    if (old.TopLeft() != bounds.TopLeft())
+      SDL_SetWindowPosition(native.Window, bounds.Left, bounds.Top);
+    if (old.Width() != bounds.Width() || old.Height() != bounds.Height())
+      SDL_SetWindowSize(native.Window, std::max(1, bounds.Width()), std::max(1, bounds.Height()));
+  });
+}
+
+void TSdlDisplay::SetNativeTitle(HWND hwnd, const std::string& title)
+{
+  Post([this, hwnd, title] {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it != FWindows.end() && it->second.Window)
+      SDL_SetWindowTitle(it->second.Window, Cp1252ToUtf8(title).c_str());
+  });
+}
+
+void TSdlDisplay::ShowNativeWindow(HWND hwnd, bool show, bool activate)
+{
+  Post([this, hwnd, show, activate] {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it == FWindows.end() || !it->second.Window)
+      return;
+    TNative& native = it->second;
+    native.Shown = show;
+    if (show) {
+      SDL_ShowWindow(native.Window);
+      native.PlaceAfterMap = true;
+      ApplyShapeLocked(native);
+      if (activate && !native.Info.Popup)
+        SDL_RaiseWindow(native.Window);
+      native.Pending = TRegion(TRect{0, 0, native.Pixels.Width(), native.Pixels.Height()});
+      BlitLocked(hwnd);
+    } else {
+      SDL_HideWindow(native.Window);
+    }
+  });
+}
+
+void TSdlDisplay::RaiseNativeWindow(HWND hwnd)
+{
+  Post([this, hwnd] {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it != FWindows.end() && it->second.Window && it->second.Shown && !it->second.Info.Popup)
+      SDL_RaiseWindow(it->second.Window);
+  });
+}
+
+void TSdlDisplay::ApplyShapeLocked(TNative& native)
+{
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!native.Window || !SDL_GetWindowWMInfo(native.Window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return;
+  Display* display = info.info.x11.display;
+  Window window = info.info.x11.window;
+  int eventBase, errorBase;
+  if (!XShapeQueryExtension(display, &eventBase, &errorBase))
+    return;
+  if (!native.Shape) {
+    XShapeCombineMask(display, window, ShapeBounding, 0, 0, None, ShapeSet);
+  } else {
+    std::vector<XRectangle> rects;
+    for (const TRect& r : native.Shape->Rects())
+      rects.push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
+                       static_cast<unsigned short>(r.Width()), static_cast<unsigned short>(r.Height())});
+    // The region's rectangles are y-x banded, which X can take as they are.
+    XShapeCombineRectangles(display, window, ShapeBounding, 0, 0, rects.data(),
+                            static_cast<int>(rects.size()), ShapeSet, YXBanded);
+  }
+  XFlush(display);
+}
+
+void TSdlDisplay::SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape)
+{
+  Post([this, hwnd, shape] {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it == FWindows.end())
+      return;
+    it->second.Shape = shape;
+    ApplyShapeLocked(it->second);
+  });
+}
+
+void TSdlDisplay::SetNativeAlpha(HWND hwnd, uint8_t alpha)
+{
+  Post([this, hwnd, alpha] {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it != FWindows.end() && it->second.Window)
+      SDL_SetWindowOpacity(it->second.Window, alpha / 255.0f);
+  });
+}
+
+void TSdlDisplay::Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed)
+{
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it == FWindows.end())
+      return;
+    TNative& native = it->second;
+    if (native.Pixels.Width() != backBuffer.Width() || native.Pixels.Height() != backBuffer.Height()) {
+      native.Pixels.SetSize(backBuffer.Width(), backBuffer.Height());
+      native.Pending = TRegion(native.Pixels.BoundsRect());
+    }
+    for (const TRect& r : changed.Rects())
+      native.Pixels.CopyRect(r.Left, r.Top, backBuffer, r);
+    native.Pending = native.Pending.Union(changed);
+  }
+  Post([this, hwnd] {
+    std::lock_guard<std::mutex> lock(FLock);
+    BlitLocked(hwnd);
+  });
+}
+
+void TSdlDisplay::BlitLocked(HWND hwnd)
+{
+  auto it = FWindows.find(hwnd);
+  if (it == FWindows.end() || !it->second.Window || !it->second.Shown)
+    return;
+  TNative& native = it->second;
+  SDL_Surface* surface = SDL_GetWindowSurface(native.Window);
+  if (!surface)
+    return;
+  TRegion pending = native.Pending.Intersect(TRect{0, 0, surface->w, surface->h});
+  native.Pending = TRegion();
+  if (pending.IsEmpty() || native.Pixels.Empty())
+    return;
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      native.Pixels.Bits(), native.Pixels.Width(), native.Pixels.Height(), 24, native.Pixels.RowStride(),
+      SDL_PIXELFORMAT_BGR24);
+  if (!source)
+    return;
+  std::vector<SDL_Rect> rects;
+  for (const TRect& r : pending.Rects()) {
+    SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
+    SDL_Rect target = rect;
+    SDL_BlitSurface(source, &rect, surface, &target);
+    rects.push_back(rect);
+  }
+  SDL_FreeSurface(source);
+  SDL_UpdateWindowSurfaceRects(native.Window, rects.data(), static_cast<int>(rects.size()));
+}
+
+void TSdlDisplay::SetCursorShape(int cursorId)
+{
+  Post([this, cursorId] {
+    void*& cursor = FCursors[cursorId];
+    if (!cursor)
+      cursor = SDL_CreateSystemCursor(SystemCursorFor(cursorId));
+    if (cursor)
+      SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+  });
+}
+
+void TSdlDisplay::SetPointerGrab(bool grab)
+{
+  Post([grab] { SDL_CaptureMouse(grab ? SDL_TRUE : SDL_FALSE); });
+}
+
+TPoint TSdlDisplay::PointerPosition()
+{
+  TPoint point;
+  Call([&] { SDL_GetGlobalMouseState(&point.X, &point.Y); });
+  return point;
+}
+
+void TSdlDisplay::WarpPointer(TPoint screenPoint)
+{
+  Post([screenPoint] { SDL_WarpMouseGlobal(screenPoint.X, screenPoint.Y); });
+}
+
+void TSdlDisplay::SetClipboardText(const std::string& text)
+{
+  std::string utf8 = Cp1252ToUtf8(text);
+  Post([utf8] { SDL_SetClipboardText(utf8.c_str()); });
+}
+
+std::string TSdlDisplay::ClipboardText()
+{
+  std::string text;
+  Call([&] {
+    if (char* utf8 = SDL_GetClipboardText()) {
+      text = Utf8ToCp1252(utf8);
+      SDL_free(utf8);
+    }
+  });
+  return text;
+}
+
+void TSdlDisplay::Beep()
+{
+  Post([this] {
+    std::lock_guard<std::mutex> lock(FLock);
+    for (auto& [hwnd, native] : FWindows) {
+      SDL_SysWMinfo info;
+      SDL_VERSION(&info.version);
+      if (native.Window && SDL_GetWindowWMInfo(native.Window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XBell(info.info.x11.display, 0);
+        XFlush(info.info.x11.display);
+        return;
+      }
+    }
+  });
+}

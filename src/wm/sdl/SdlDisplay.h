@@ -1,0 +1,97 @@
+#pragma once
+// The display on real windows through SDL2.
+//
+// SDL runs on a private display thread that this object starts and stops.
+// Window threads call in from anywhere: what changes the screen is queued as
+// a command for the display thread and never waited for (the caller may hold
+// the window system's lock); the few queries that need an answer (clipboard)
+// wait for the display thread and are only made without that lock. The
+// display thread turns SDL's events into input for the window system.
+//
+// Top-level windows are borderless unless they keep the window manager's
+// frame; popups are override-redirect menus that take no focus. Shapes go
+// through the X11 SHAPE extension, opacity through SDL. Pixels are copied
+// from the back-buffers into the display's own copy at Present and drawn to
+// the window surface by the display thread, changed rectangles only.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "gfx/Bitmap.h"
+#include "wm/Display.h"
+
+struct SDL_Window;
+
+class TSdlDisplay : public TDisplay {
+public:
+  // Starts the display thread and SDL's video (X11 driver); raises
+  // EOSError with SDL's message when that fails.
+  TSdlDisplay();
+  ~TSdlDisplay() override;
+  TSdlDisplay(const TSdlDisplay&) = delete;
+  TSdlDisplay& operator=(const TSdlDisplay&) = delete;
+
+  TClock& Clock() override;
+  std::vector<TMonitor> Monitors() override;
+  std::pair<int, int> SystemVersion() override { return {6, 1}; }
+
+  void CreateNativeWindow(HWND hwnd, const TNativeWindowInfo& info) override;
+  void DestroyNativeWindow(HWND hwnd) override;
+  void SetNativeBounds(HWND hwnd, const TRect& bounds) override;
+  void SetNativeTitle(HWND hwnd, const std::string& title) override;
+  void ShowNativeWindow(HWND hwnd, bool show, bool activate) override;
+  void RaiseNativeWindow(HWND hwnd) override;
+  void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) override;
+  void SetNativeAlpha(HWND hwnd, uint8_t alpha) override;
+  void Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed) override;
+
+  void SetCursorShape(int cursorId) override;
+  void SetPointerGrab(bool grab) override;
+  TPoint PointerPosition() override;
+  void WarpPointer(TPoint screenPoint) override;
+
+  void SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() override;
+  void Beep() override;
+
+private:
+  struct TNative {
+    SDL_Window* Window = nullptr;
+    TNativeWindowInfo Info;
+    std::optional<TRegion> Shape;
+    TBitmap Pixels;     // what was presented
+    TRegion Pending;    // presented but not yet drawn to the window
+    bool Shown = false;
+    bool PlaceAfterMap = false;
+  };
+
+  void Run(std::promise<std::string>& started);
+  void Post(std::function<void()> command);
+  // Runs a command on the display thread and waits for it.
+  void Call(const std::function<void()>& command);
+  void HandleEvent(const void* event);
+  // These run on the display thread with FLock held. FLock is never held
+  // while the window system is called, so its lock always comes first.
+  void BlitLocked(HWND hwnd);
+  void ApplyShapeLocked(TNative& native);
+  void ReadMonitors();
+  void PlaceMappedWindows();
+  HWND FindHandle(uint32_t windowId);
+  // Window coordinates to screen coordinates; false for unknown windows.
+  bool ScreenPoint(uint32_t windowId, int& x, int& y);
+
+  std::thread FThread;
+  std::mutex FLock;
+  std::deque<std::function<void()>> FCommands;
+  bool FStop = false;
+  uint32_t FWakeEvent = 0;
+  std::map<HWND, TNative> FWindows;
+  std::vector<TMonitor> FMonitors;
+  std::map<int, void*> FCursors;
+  bool FHadFocus = false;
+};
