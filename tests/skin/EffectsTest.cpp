@@ -297,3 +297,63 @@ TEST(MorphTiming, StepsByAFifthTowardTheGoal)
   EXPECT_EQ(MorphStep(0.1, false), 0.0);
   EXPECT_FALSE(MorphIsBlending(0.0, false));
 }
+
+namespace {
+
+TbsEffectBmp Noisy(int width, int height, uint32_t seed)
+{
+  TbsEffectBmp image(width, height);
+  std::mt19937 random(seed);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.SetPixel(x, y, random() & 0xFFFFFF);
+  return image;
+}
+
+// round(from + t (to - from)) for one pixel, by the blend of two 1 x 1 images.
+TColor BlendOne(TColor from, TColor to, double t)
+{
+  TbsEffectBmp a(1, 1), b(1, 1);
+  a.SetPixel(0, 0, from);
+  b.SetPixel(0, 0, to);
+  a.MorphBlend(b, t);
+  return a.GetPixel(0, 0);
+}
+
+}  // namespace
+
+TEST(MorphBlend, EveryPixelOfALargeImageBlendsAsItWouldAlone)
+{
+  const TbsEffectBmp a = Noisy(37, 5, 1), b = Noisy(37, 5, 2);
+  for (double k : {0.2, 0.4, 0.2 + 0.2 + 0.2, 0.8, 0.5, 0.25, 0.7, 0.123456789, 1.0 / 3, 0.999}) {
+    TbsEffectBmp image = a;
+    image.MorphBlend(b, k);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 37; ++x)
+        ASSERT_EQ(image.GetPixel(x, y), BlendOne(a.GetPixel(x, y), b.GetPixel(x, y), k))
+            << "k " << k << " at " << x << "," << y;
+  }
+}
+
+TEST(Morph, GradientColumnsBlendBIntoAByTheirAccumulatedWeight)
+{
+  // Left gradient: column x (0 <= x <= w) has weight x steps of 1 / w,
+  // accumulated and capped at 1; each pixel is round(b + t (a - b)).
+  const int width = 41, height = 3;
+  const TbsEffectBmp a = Noisy(width, height, 3), b = Noisy(width, height, 4);
+  for (double k : {0.3, 0.5, 0.75, 0.05}) {
+    TbsEffectBmp image = a;
+    image.MorphLeftGradient(b, k);
+    const int w = std::max(1, std::min(static_cast<int>(std::nearbyint(width * k)), width - 1));
+    std::vector<double> weight(width, 1.0);
+    double t = 0;
+    for (int x = 0; x <= w; ++x) {
+      weight[x] = t;
+      t = std::min(t + 1.0 / w, 1.0);
+    }
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(image.GetPixel(x, y), BlendOne(b.GetPixel(x, y), a.GetPixel(x, y), weight[x]))
+            << "k " << k << " at " << x << "," << y;
+  }
+}
