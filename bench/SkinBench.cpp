@@ -137,7 +137,7 @@ public:
   void ReportRuns(const std::vector<Run>& runs) override
   {
     for (const Run& run : runs)
-      FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+      FTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
 

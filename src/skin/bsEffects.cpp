@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kPixelBytes = 3;
@@ -90,14 +94,6 @@ inline double ClampFactor(double k)
   return std::clamp(k, 0.0, 1.0);
 }
 
-// The weighted pixel round(t a + (1 - t) b) = round(b + t (a - b)) of the
-// gradients, for a weight t held exactly.
-inline void MixPixel(uint8_t* a, const uint8_t* b, const TExactFactor& t)
-{
-  for (int c = 0; c < kPixelBytes; ++c)
-    a[c] = ClampChannel(RoundLerp(b[c], a[c] - b[c], t));
-}
-
 bool SameSize(const TBitmap& a, const TBitmap& b)
 {
   return a.Width() == b.Width() && a.Height() == b.Height() && !a.Empty();
@@ -112,6 +108,236 @@ void ApplyTable(TBitmap& bitmap, const uint8_t (&table)[256])
     for (int i = 0; i < rowBytes; ++i)
       row[i] = table[row[i]];
   }
+}
+
+
+// The blend kernel: out[i] = base[i] + round(w (other[i] - base[i])) for
+// weights 0 <= w < 1, exactly as RoundLerp computes it.
+//
+// The vector path works in fixed point: M = w 2^30 to within 1, split into
+// high and low 15-bit halves, gives v = d Mhi + 2^14 + floor(d Mlo / 2^15),
+// which is (w d + 1/2) 2^15 to within 0.008 for |d| <= 255. Its floor over
+// 2^15 is the rounded result unless the exact value lies within that
+// distance of a rounding boundary, which shows as v mod 2^15 being 0 or
+// 2^15 - 1; such channels (every exact tie among them) are redone by the
+// exact scalar rule, so the output never differs from it.
+struct TBlendWeight {
+  TExactFactor Exact;
+  int32_t HighPair = 0;  // int16 pair (Mhi, 2^14), as multiplied with (d, 1)
+  int32_t LowPair = 0;   // int16 pair (Mlo, 0)
+  bool Vector = false;   // the fixed-point form applies
+};
+
+TBlendWeight MakeBlendWeight(double w)
+{
+  TBlendWeight weight;
+  weight.Exact = ExactFactor(w);
+  if (w >= 0.0 && w < 1.0) {
+    // Just below 1, m may round up to 2^30; 2^30 - 1 is still well within
+    // the error the boundary check allows for.
+    const int64_t m = std::min<int64_t>(std::llround(std::ldexp(w, 30)), (int64_t{1} << 30) - 1);
+    weight.HighPair = static_cast<int32_t>((m >> 15) | (int64_t{1} << 30));
+    weight.LowPair = static_cast<int32_t>(m & 0x7FFF);
+    weight.Vector = true;
+  }
+  return weight;
+}
+
+inline uint8_t BlendChannel(int base, int other, const TExactFactor& w)
+{
+  return ClampChannel(RoundLerp(base, other - base, w));
+}
+
+constexpr int kBlock = 16;
+
+// The weights of a run of channels, one lane per channel, or one lane for
+// all when Constant (then the arrays hold that weight kBlock times).
+struct TBlendLanes {
+  const int32_t* High;
+  const int32_t* Low;
+  const TExactFactor* Exact;
+  bool Constant;
+};
+
+// Every lane of a run of channels as weights for BlendChannels.
+struct TBlendLaneTable {
+  std::vector<int32_t> High, Low;
+  std::vector<TExactFactor> Exact;
+  bool Vector = true;
+
+  void Add(const TBlendWeight& w, int times)
+  {
+    for (int i = 0; i < times; ++i) {
+      High.push_back(w.HighPair);
+      Low.push_back(w.LowPair);
+      Exact.push_back(w.Exact);
+    }
+    Vector = Vector && w.Vector;
+  }
+  TBlendLanes Lanes(bool constant) const { return {High.data(), Low.data(), Exact.data(), constant}; }
+};
+
+void BlendScalar(uint8_t* out, const uint8_t* base, const uint8_t* other, int n, const TBlendLanes& lanes, int lane)
+{
+  for (int i = 0; i < n; ++i)
+    out[i] = BlendChannel(base[i], other[i], lanes.Exact[lanes.Constant ? 0 : lane + i]);
+}
+
+#if defined(__SSE2__)
+// (w d + 1/2) 2^15 of four lanes, given as (d, 1) int16 pairs; lanes near
+// a rounding boundary are set in danger.
+inline __m128i FixedStep(__m128i pairs, const int32_t* high, const int32_t* low, __m128i& danger)
+{
+  const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high));
+  const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+  const __m128i v = _mm_add_epi32(_mm_madd_epi16(pairs, h), _mm_srai_epi32(_mm_madd_epi16(pairs, l), 15));
+  const __m128i remainder = _mm_and_si128(_mm_add_epi32(v, _mm_set1_epi32(1)), _mm_set1_epi32(0x7FFF));
+  danger = _mm_cmplt_epi32(remainder, _mm_set1_epi32(2));
+  return _mm_srai_epi32(v, 15);
+}
+
+// Sixteen channels into out (which may be base or other). Returns a mask
+// of the channels that lie near a rounding boundary: their output is not
+// final, and their inputs are left in baseCopy and otherCopy.
+inline unsigned BlendBlock(uint8_t* out, const uint8_t* base, const uint8_t* other, const int32_t* high,
+                           const int32_t* low, uint8_t* baseCopy, uint8_t* otherCopy)
+{
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi16(1);
+  const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
+  const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other));
+  const __m128i baseLow = _mm_unpacklo_epi8(va, zero), baseHigh = _mm_unpackhi_epi8(va, zero);
+  const __m128i dLow = _mm_sub_epi16(_mm_unpacklo_epi8(vb, zero), baseLow);
+  const __m128i dHigh = _mm_sub_epi16(_mm_unpackhi_epi8(vb, zero), baseHigh);
+  __m128i d0, d1, d2, d3;
+  const __m128i s0 = FixedStep(_mm_unpacklo_epi16(dLow, ones), high, low, d0);
+  const __m128i s1 = FixedStep(_mm_unpackhi_epi16(dLow, ones), high + 4, low + 4, d1);
+  const __m128i s2 = FixedStep(_mm_unpacklo_epi16(dHigh, ones), high + 8, low + 8, d2);
+  const __m128i s3 = FixedStep(_mm_unpackhi_epi16(dHigh, ones), high + 12, low + 12, d3);
+  const __m128i result = _mm_packus_epi16(_mm_add_epi16(baseLow, _mm_packs_epi32(s0, s1)),
+                                          _mm_add_epi16(baseHigh, _mm_packs_epi32(s2, s3)));
+  const unsigned danger = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(d0, d1), _mm_packs_epi32(d2, d3))));
+  if (danger != 0) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(baseCopy), va);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(otherCopy), vb);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+  return danger;
+}
+
+// One block with its boundary channels redone by the exact rule.
+inline void BlendBlockExact(uint8_t* out, const uint8_t* base, const uint8_t* other, const TBlendLanes& lanes,
+                            int lane)
+{
+  const int first = lanes.Constant ? 0 : lane;
+  uint8_t baseCopy[kBlock], otherCopy[kBlock];
+  unsigned danger = BlendBlock(out, base, other, lanes.High + first, lanes.Low + first, baseCopy, otherCopy);
+  while (danger != 0) {
+    const int j = __builtin_ctz(danger);
+    danger &= danger - 1;
+    out[j] = BlendChannel(baseCopy[j], otherCopy[j], lanes.Exact[lanes.Constant ? 0 : lane + j]);
+  }
+}
+#endif
+
+// n channels, in place into out (which is base or other); lanes as above,
+// all of them Vector when the vector path is compiled in.
+void BlendChannels(uint8_t* out, const uint8_t* base, const uint8_t* other, int n, const TBlendLanes& lanes)
+{
+  int i = 0;
+#if defined(__SSE2__)
+  const int whole = n - n % kBlock;
+  // A ragged end is done as the last 16 channels, computed before anything
+  // is written (out may be an input) and stored last.
+  uint8_t tail[kBlock];
+  const int tailStart = n - kBlock;
+  const bool raggedEnd = n > kBlock && whole != n;
+  if (raggedEnd)
+    BlendBlockExact(tail, base + tailStart, other + tailStart, lanes, tailStart);
+  for (; i < whole; i += kBlock)
+    BlendBlockExact(out + i, base + i, other + i, lanes, i);
+  if (raggedEnd) {
+    std::memcpy(out + whole, tail + (whole - tailStart), static_cast<size_t>(n - whole));
+    return;
+  }
+#endif
+  BlendScalar(out + i, base + i, other + i, n - i, lanes, i);
+}
+
+// Blends columns [first, first + weights.size()) of every row of a toward
+// b: pixel = round(b + t (a - b)) with t the column's weight.
+void MixColumns(TBitmap& a, const TBitmap& b, int first, const std::vector<double>& columnWeights)
+{
+  const int count = static_cast<int>(columnWeights.size());
+  if (count <= 0)
+    return;
+  TBlendLaneTable table;
+  for (double t : columnWeights)
+    table.Add(MakeBlendWeight(t), kPixelBytes);
+  const TBlendLanes lanes = table.Lanes(false);
+  for (int y = 0; y < a.Height(); ++y) {
+    uint8_t* pa = a.ScanLine(y) + first * kPixelBytes;
+    const uint8_t* pb = b.ScanLine(y) + first * kPixelBytes;
+    if (table.Vector)
+      BlendChannels(pa, pb, pa, count * kPixelBytes, lanes);
+    else
+      BlendScalar(pa, pb, pa, count * kPixelBytes, lanes, 0);
+  }
+}
+
+// Blends row y of a toward b with weight t: pixel = round(b + t (a - b)).
+void MixRow(TBitmap& a, const TBitmap& b, int y, double t)
+{
+  TBlendLaneTable table;
+  table.Add(MakeBlendWeight(t), kBlock);
+  uint8_t* pa = a.ScanLine(y);
+  const int n = a.Width() * kPixelBytes;
+  if (table.Vector)
+    BlendChannels(pa, b.ScanLine(y), pa, n, table.Lanes(true));
+  else
+    BlendScalar(pa, b.ScanLine(y), pa, n, table.Lanes(true), 0);
+}
+
+// One fade of the gradients: from column (or row) `start`, over `count`
+// positions in `direction`, t starts at 0 and grows by step per position,
+// capped at 1. Positions outside [0, size) are passed over; from t = 1 on
+// nothing changes. Returns the first position and the weights of the run
+// that changes, in increasing position order.
+std::pair<int, std::vector<double>> FadeWeights(int start, int direction, double step, int64_t count, int size)
+{
+  std::vector<double> run;
+  int first = start;
+  double t = 0.0;
+  for (int64_t j = 0; j < count && t < 1.0; ++j) {
+    const int64_t x = start + j * direction;
+    if (direction > 0 ? x >= size : x < 0)
+      break;
+    if (x >= 0 && x < size) {
+      if (run.empty())
+        first = static_cast<int>(x);
+      run.push_back(t);
+    }
+    t = std::min(t + step, 1.0);
+  }
+  if (direction < 0) {
+    std::reverse(run.begin(), run.end());
+    first = first - static_cast<int>(run.size()) + 1;
+  }
+  return {first, std::move(run)};
+}
+
+void MixFade(TBitmap& a, const TBitmap& b, int start, int direction, double step, int64_t count)
+{
+  const auto [first, weights] = FadeWeights(start, direction, step, count, a.Width());
+  MixColumns(a, b, first, weights);
+}
+
+void MixRowFade(TBitmap& a, const TBitmap& b, int start, int direction, double step, int64_t count)
+{
+  const auto [first, weights] = FadeWeights(start, direction, step, count, a.Height());
+  for (size_t i = 0; i < weights.size(); ++i)
+    MixRow(a, b, first + static_cast<int>(i), weights[i]);
 }
 
 }  // namespace
@@ -251,28 +477,17 @@ void TbsEffectBmp::MorphBlend(const TbsEffectBmp& b, double k)
 {
   if (!SameSize(FBitmap, b.FBitmap))
     return;
-  // round(a + k (b - a)) depends on a only through its parity at a tie, so
-  // one table over d = b - a holds the rounded step (times two) plus a tie
-  // bit: result = a + step, made even on a tie.
-  const TExactFactor f = ExactFactor(ClampFactor(k));
-  int16_t steps[511];
-  for (int d = -255; d <= 255; ++d) {
-    const int down = RoundLerp(0, d, f), tieCheck = RoundLerp(1, d, f) - 1;
-    // down and tieCheck differ only when a + k d sits exactly on a half.
-    steps[d + 255] = static_cast<int16_t>(down != tieCheck ? (std::min(down, tieCheck) * 2 + 1) : down * 2);
+  k = ClampFactor(k);
+  if (k == 1.0) {
+    FBitmap = b.FBitmap;
+    return;
   }
-  const int rowBytes = EffectWidth() * kPixelBytes;
-  for (int y = 0; y < EffectHeight(); ++y) {
-    uint8_t* pa = FBitmap.ScanLine(y);
-    const uint8_t* pb = b.FBitmap.ScanLine(y);
-    for (int i = 0; i < rowBytes; ++i) {
-      const int a = pa[i];
-      const int entry = steps[pb[i] - a + 255];
-      int result = a + (entry >> 1);
-      result += result & entry & 1;
-      pa[i] = ClampChannel(result);
-    }
-  }
+  TBlendLaneTable table;
+  table.Add(MakeBlendWeight(k), kBlock);
+  // Both buffers share one layout, so they are blended as one run of bytes;
+  // the row padding takes part harmlessly.
+  uint8_t* pa = FBitmap.Bits();
+  BlendChannels(pa, pa, b.FBitmap.Bits(), ByteSize(), table.Lanes(true));
 }
 
 void TbsEffectBmp::MorphLeftGradient(const TbsEffectBmp& b, double k)
@@ -281,16 +496,8 @@ void TbsEffectBmp::MorphLeftGradient(const TbsEffectBmp& b, double k)
     return;
   const int width = EffectWidth();
   const int w = std::max(1, std::min(RoundTimes(width, k), width - 1));
-  const double step = 1.0 / w;
-  for (int y = 0; y < EffectHeight(); ++y) {
-    uint8_t* pa = FBitmap.ScanLine(y);
-    const uint8_t* pb = b.FBitmap.ScanLine(y);
-    double t = 0.0;
-    for (int x = 0; x <= std::min(w, width - 1); ++x) {
-      MixPixel(pa + x * kPixelBytes, pb + x * kPixelBytes, ExactFactor(t));
-      t = std::min(t + step, 1.0);
-    }
-  }
+  // Columns 0 .. w; the rest keep A.
+  MixFade(FBitmap, b.FBitmap, 0, +1, 1.0 / w, int64_t{w} + 1);
 }
 
 void TbsEffectBmp::MorphRightGradient(const TbsEffectBmp& b, double k)
@@ -299,16 +506,8 @@ void TbsEffectBmp::MorphRightGradient(const TbsEffectBmp& b, double k)
     return;
   const int width = EffectWidth();
   const int s = std::clamp(width - RoundTimes(width, k), 0, width - 1);
-  const double step = 1.0 / (width - s);
-  for (int y = 0; y < EffectHeight(); ++y) {
-    uint8_t* pa = FBitmap.ScanLine(y);
-    const uint8_t* pb = b.FBitmap.ScanLine(y);
-    double t = 0.0;
-    for (int x = width - 1; x >= s; --x) {
-      MixPixel(pa + x * kPixelBytes, pb + x * kPixelBytes, ExactFactor(t));
-      t = std::min(t + step, 1.0);
-    }
-  }
+  // Columns width - 1 down to s.
+  MixFade(FBitmap, b.FBitmap, width - 1, -1, 1.0 / (width - s), width - s);
 }
 
 void TbsEffectBmp::MorphGradient(const TbsEffectBmp& b, double k)
@@ -329,25 +528,8 @@ void TbsEffectBmp::MorphGradient(const TbsEffectBmp& b, double k)
     const size_t rowBytes = static_cast<size_t>(width) * kPixelBytes;
     for (int y = bandTop; y <= bandBottom; ++y)
       std::memcpy(FBitmap.ScanLine(y), b.FBitmap.ScanLine(y), rowBytes);
-    auto mixRow = [&](int y, double t) {
-      if (y < 0 || y >= height)
-        return;
-      uint8_t* pa = FBitmap.ScanLine(y);
-      const uint8_t* pb = b.FBitmap.ScanLine(y);
-      for (int x = 0; x < width; ++x)
-        MixPixel(pa + x * kPixelBytes, pb + x * kPixelBytes, ExactFactor(t));
-    };
-    double t = 0.0;
-    // Once t is 1 the remaining rows keep A.
-    for (int y = bandTop; y >= 0 && t < 1.0; --y) {
-      mixRow(y, t);
-      t = std::min(t + step, 1.0);
-    }
-    t = 0.0;
-    for (int y = bandBottom; y <= height - 1 && t < 1.0; ++y) {
-      mixRow(y, t);
-      t = std::min(t + step, 1.0);
-    }
+    MixRowFade(FBitmap, b.FBitmap, bandTop, -1, step, int64_t{bandTop} + 1);
+    MixRowFade(FBitmap, b.FBitmap, bandBottom, +1, step, int64_t{height} - bandBottom);
     return;
   }
   // Along columns.
@@ -356,25 +538,12 @@ void TbsEffectBmp::MorphGradient(const TbsEffectBmp& b, double k)
   const int bandLeft = std::max(0, h - a / 2), bandRight = std::min(width - 1, h + a / 2);
   const int half = (width - a) / 2;
   const double step = half == 0 ? 1.0 : 1.0 / half;
-  for (int y = 0; y < height; ++y) {
-    uint8_t* pa = FBitmap.ScanLine(y);
-    const uint8_t* pb = b.FBitmap.ScanLine(y);
-    if (bandRight >= bandLeft)
-      std::memcpy(pa + bandLeft * kPixelBytes, pb + bandLeft * kPixelBytes,
+  if (bandRight >= bandLeft)
+    for (int y = 0; y < height; ++y)
+      std::memcpy(FBitmap.ScanLine(y) + bandLeft * kPixelBytes, b.FBitmap.ScanLine(y) + bandLeft * kPixelBytes,
                   static_cast<size_t>(bandRight - bandLeft + 1) * kPixelBytes);
-    double t = 0.0;
-    for (int x = bandLeft; x >= 0 && t < 1.0; --x) {
-      if (x < width)
-        MixPixel(pa + x * kPixelBytes, pb + x * kPixelBytes, ExactFactor(t));
-      t = std::min(t + step, 1.0);
-    }
-    t = 0.0;
-    for (int x = bandRight; x <= width - 1 && t < 1.0; ++x) {
-      if (x >= 0)
-        MixPixel(pa + x * kPixelBytes, pb + x * kPixelBytes, ExactFactor(t));
-      t = std::min(t + step, 1.0);
-    }
-  }
+  MixFade(FBitmap, b.FBitmap, bandLeft, -1, step, int64_t{bandLeft} + 1);
+  MixFade(FBitmap, b.FBitmap, bandRight, +1, step, int64_t{width} - bandRight);
 }
 
 void TbsEffectBmp::MorphLeftSlide(const TbsEffectBmp& b, double k)
