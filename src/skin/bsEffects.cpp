@@ -241,28 +241,110 @@ inline void BlendBlockExact(uint8_t* out, const uint8_t* base, const uint8_t* ot
 }
 #endif
 
+// Runs block(out, base, other, lane) over n channels in blocks of 16 and
+// scalar(out, base, other, count, lane) over what is left. With n > 16 a
+// ragged end is done as the last 16 channels instead, computed before
+// anything is written (out may be an input) and stored last.
+template <typename Block, typename Scalar>
+void ForEachBlock(uint8_t* out, const uint8_t* base, const uint8_t* other, int n, Block block, Scalar scalar)
+{
+  const int whole = n - n % kBlock;
+  const int tailStart = n - kBlock;
+  const bool raggedEnd = n > kBlock && whole != n;
+  uint8_t tail[kBlock];
+  if (raggedEnd)
+    block(tail, base + tailStart, other + tailStart, tailStart);
+  for (int i = 0; i < whole; i += kBlock)
+    block(out + i, base + i, other + i, i);
+  if (raggedEnd)
+    std::memcpy(out + whole, tail + (whole - tailStart), static_cast<size_t>(n - whole));
+  else
+    scalar(out + whole, base + whole, other + whole, n - whole, whole);
+}
+
 // n channels, in place into out (which is base or other); lanes as above,
 // all of them Vector when the vector path is compiled in.
 void BlendChannels(uint8_t* out, const uint8_t* base, const uint8_t* other, int n, const TBlendLanes& lanes)
 {
-  int i = 0;
+  auto scalar = [&lanes](uint8_t* o, const uint8_t* b, const uint8_t* x, int count, int lane) {
+    BlendScalar(o, b, x, count, lanes, lane);
+  };
 #if defined(__SSE2__)
-  const int whole = n - n % kBlock;
-  // A ragged end is done as the last 16 channels, computed before anything
-  // is written (out may be an input) and stored last.
-  uint8_t tail[kBlock];
-  const int tailStart = n - kBlock;
-  const bool raggedEnd = n > kBlock && whole != n;
-  if (raggedEnd)
-    BlendBlockExact(tail, base + tailStart, other + tailStart, lanes, tailStart);
-  for (; i < whole; i += kBlock)
-    BlendBlockExact(out + i, base + i, other + i, lanes, i);
-  if (raggedEnd) {
-    std::memcpy(out + whole, tail + (whole - tailStart), static_cast<size_t>(n - whole));
+  ForEachBlock(out, base, other, n,
+               [&lanes](uint8_t* o, const uint8_t* b, const uint8_t* x, int lane) { BlendBlockExact(o, b, x, lanes, lane); },
+               scalar);
+#else
+  scalar(out, base, other, n, 0);
+#endif
+}
+
+// For one weight w: the int16 pair (M, 2^14) with M = round(w 2^15) when
+// (d M + 2^14) >> 15 is the exact rounded step w d for every d in
+// -255..255 with no tie among them, else 0. Checking all 511 steps once
+// lets a whole image be blended with one product per channel and no
+// boundary checks; the morph steps 0.2, 0.4, 0.6 and 0.8 all pass.
+int32_t CheckedSinglePair(double w, const TExactFactor& exact)
+{
+  if (!(w >= 0.0 && w < 1.0))
+    return 0;
+  const int64_t m = std::llround(std::ldexp(w, 15));
+  if (m > 32767)
+    return 0;
+  for (int d = -255; d <= 255; ++d) {
+    const int step = RoundLerp(0, d, exact);
+    if (RoundLerp(1, d, exact) - 1 != step)  // a tie: the parity of the base decides
+      return 0;
+    if (((d * m + 16384) >> 15) != step)
+      return 0;
+  }
+  return static_cast<int32_t>(m | (int64_t{1} << 30));
+}
+
+#if defined(__SSE2__)
+// Sixteen channels with a checked single pair: base + ((d M + 2^14) >> 15).
+inline void BlendBlockChecked(uint8_t* out, const uint8_t* base, const uint8_t* other, __m128i pair)
+{
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi16(1);
+  const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
+  const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other));
+  const __m128i baseLow = _mm_unpacklo_epi8(va, zero), baseHigh = _mm_unpackhi_epi8(va, zero);
+  const __m128i dLow = _mm_sub_epi16(_mm_unpacklo_epi8(vb, zero), baseLow);
+  const __m128i dHigh = _mm_sub_epi16(_mm_unpackhi_epi8(vb, zero), baseHigh);
+  auto step = [&](__m128i pairs) { return _mm_srai_epi32(_mm_madd_epi16(pairs, pair), 15); };
+  const __m128i stepsLow = _mm_packs_epi32(step(_mm_unpacklo_epi16(dLow, ones)), step(_mm_unpackhi_epi16(dLow, ones)));
+  const __m128i stepsHigh =
+      _mm_packs_epi32(step(_mm_unpacklo_epi16(dHigh, ones)), step(_mm_unpackhi_epi16(dHigh, ones)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_packus_epi16(_mm_add_epi16(baseLow, stepsLow), _mm_add_epi16(baseHigh, stepsHigh)));
+}
+#endif
+
+// n channels blended with one weight: out = base + round(w (other - base)).
+void BlendChannelsConstant(uint8_t* out, const uint8_t* base, const uint8_t* other, int n, double w)
+{
+  TBlendLaneTable table;
+  const TBlendWeight weight = MakeBlendWeight(w);
+  table.Add(weight, kBlock);
+  if (!table.Vector) {
+    BlendScalar(out, base, other, n, table.Lanes(true), 0);
+    return;
+  }
+#if defined(__SSE2__)
+  if (const int32_t single = CheckedSinglePair(w, weight.Exact)) {
+    const __m128i pair = _mm_set1_epi32(single);
+    const TExactFactor exact = weight.Exact;
+    ForEachBlock(
+        out, base, other, n,
+        [pair](uint8_t* o, const uint8_t* b, const uint8_t* x, int) { BlendBlockChecked(o, b, x, pair); },
+        [exact](uint8_t* o, const uint8_t* b, const uint8_t* x, int count, int) {
+          for (int i = 0; i < count; ++i)
+            o[i] = BlendChannel(b[i], x[i], exact);
+        });
     return;
   }
 #endif
-  BlendScalar(out + i, base + i, other + i, n - i, lanes, i);
+  BlendChannels(out, base, other, n, table.Lanes(true));
 }
 
 // Blends columns [first, first + weights.size()) of every row of a toward
@@ -289,14 +371,8 @@ void MixColumns(TBitmap& a, const TBitmap& b, int first, const std::vector<doubl
 // Blends row y of a toward b with weight t: pixel = round(b + t (a - b)).
 void MixRow(TBitmap& a, const TBitmap& b, int y, double t)
 {
-  TBlendLaneTable table;
-  table.Add(MakeBlendWeight(t), kBlock);
   uint8_t* pa = a.ScanLine(y);
-  const int n = a.Width() * kPixelBytes;
-  if (table.Vector)
-    BlendChannels(pa, b.ScanLine(y), pa, n, table.Lanes(true));
-  else
-    BlendScalar(pa, b.ScanLine(y), pa, n, table.Lanes(true), 0);
+  BlendChannelsConstant(pa, b.ScanLine(y), pa, a.Width() * kPixelBytes, t);
 }
 
 // One fade of the gradients: from column (or row) `start`, over `count`
@@ -479,15 +555,13 @@ void TbsEffectBmp::MorphBlend(const TbsEffectBmp& b, double k)
     return;
   k = ClampFactor(k);
   if (k == 1.0) {
-    FBitmap = b.FBitmap;
+    std::memcpy(FBitmap.Bits(), b.FBitmap.Bits(), FBitmap.ByteSize());
     return;
   }
-  TBlendLaneTable table;
-  table.Add(MakeBlendWeight(k), kBlock);
   // Both buffers share one layout, so they are blended as one run of bytes;
   // the row padding takes part harmlessly.
   uint8_t* pa = FBitmap.Bits();
-  BlendChannels(pa, pa, b.FBitmap.Bits(), ByteSize(), table.Lanes(true));
+  BlendChannelsConstant(pa, pa, b.FBitmap.Bits(), ByteSize(), k);
 }
 
 void TbsEffectBmp::MorphLeftGradient(const TbsEffectBmp& b, double k)
