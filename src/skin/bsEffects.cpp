@@ -1,5 +1,7 @@
 #include "skin/bsEffects.h"
 
+#include "gfx/Canvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -421,6 +423,11 @@ void MixRowFade(TBitmap& a, const TBitmap& b, int start, int direction, double s
 TbsEffectBmp::TbsEffectBmp(int width, int height) : FBitmap(width, height) {}
 
 TbsEffectBmp::TbsEffectBmp(const TBitmap& source) : FBitmap(source) {}
+
+void TbsEffectBmp::DrawTo(TCanvas& canvas, int x, int y) const
+{
+  canvas.Draw(x, y, FBitmap);
+}
 
 void TbsEffectBmp::CopyRowOut(int y, uint8_t* buffer) const
 {
