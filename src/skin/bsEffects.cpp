@@ -3,6 +3,7 @@
 #include "gfx/Canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -34,17 +35,15 @@ TExactFactor ExactFactor(double f)
 {
   if (!(std::fabs(f) >= 0x1p-10) || !std::isfinite(f))
     return {};
-  int exponent = 0;
-  const double mantissa = std::frexp(f, &exponent);  // f = mantissa * 2^exponent, 0.5 <= |mantissa| < 1
-  int64_t m = static_cast<int64_t>(std::ldexp(mantissa, 53));
-  int shift = 53 - exponent;
-  while (shift > 0 && (m & 1) == 0) {
-    m >>= 1;
-    --shift;
-  }
+  // f is normal here: f = (2^52 + fraction) * 2^(exponent - 1075), and the
+  // exponent bound above keeps the shift at or below 62.
+  const uint64_t bits = std::bit_cast<uint64_t>(f);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  const int64_t m = static_cast<int64_t>((bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52));
+  const int shift = 1075 - exponent;
   if (shift < 0)  // |f| >= 2^53 never occurs for the factors used here
     return {};
-  return {m, shift};
+  return {(bits >> 63) != 0 ? -m : m, shift};
 }
 
 // round(a + f d), ties to even, exactly; |d| <= 255.
@@ -137,7 +136,7 @@ TBlendWeight MakeBlendWeight(double w)
   if (w >= 0.0 && w < 1.0) {
     // Just below 1, m may round up to 2^30; 2^30 - 1 is still well within
     // the error the boundary check allows for.
-    const int64_t m = std::min<int64_t>(std::llround(std::ldexp(w, 30)), (int64_t{1} << 30) - 1);
+    const int64_t m = std::min<int64_t>(static_cast<int64_t>(w * 0x1p30 + 0.5), (int64_t{1} << 30) - 1);
     weight.HighPair = static_cast<int32_t>((m >> 15) | (int64_t{1} << 30));
     weight.LowPair = static_cast<int32_t>(m & 0x7FFF);
     weight.Vector = true;
@@ -157,8 +156,11 @@ constexpr int kBlock = 16;
 struct TBlendLanes {
   const int32_t* High;
   const int32_t* Low;
-  const TExactFactor* Exact;
+  const TExactFactor* Exact;  // one per LanesPerExact lanes
+  int LanesPerExact;
   bool Constant;
+
+  const TExactFactor& ExactOf(int lane) const { return Exact[Constant ? 0 : lane / LanesPerExact]; }
 };
 
 // Every lane of a run of channels as weights for BlendChannels.
@@ -167,22 +169,33 @@ struct TBlendLaneTable {
   std::vector<TExactFactor> Exact;
   bool Vector = true;
 
+  explicit TBlendLaneTable(size_t lanes)
+  {
+    High.reserve(lanes);
+    Low.reserve(lanes);
+    Exact.reserve(lanes);
+  }
+  // One weight for the next `times` lanes; every Add must use the same times.
   void Add(const TBlendWeight& w, int times)
   {
-    for (int i = 0; i < times; ++i) {
-      High.push_back(w.HighPair);
-      Low.push_back(w.LowPair);
-      Exact.push_back(w.Exact);
-    }
+    High.insert(High.end(), static_cast<size_t>(times), w.HighPair);
+    Low.insert(Low.end(), static_cast<size_t>(times), w.LowPair);
+    Exact.push_back(w.Exact);
+    LanesPerExact = times;
     Vector = Vector && w.Vector;
   }
-  TBlendLanes Lanes(bool constant) const { return {High.data(), Low.data(), Exact.data(), constant}; }
+  TBlendLanes Lanes(bool constant) const
+  {
+    return {High.data(), Low.data(), Exact.data(), LanesPerExact, constant};
+  }
+
+  int LanesPerExact = 1;
 };
 
 void BlendScalar(uint8_t* out, const uint8_t* base, const uint8_t* other, int n, const TBlendLanes& lanes, int lane)
 {
   for (int i = 0; i < n; ++i)
-    out[i] = BlendChannel(base[i], other[i], lanes.Exact[lanes.Constant ? 0 : lane + i]);
+    out[i] = BlendChannel(base[i], other[i], lanes.ExactOf(lane + i));
 }
 
 #if defined(__SSE2__)
@@ -238,7 +251,7 @@ inline void BlendBlockExact(uint8_t* out, const uint8_t* base, const uint8_t* ot
   while (danger != 0) {
     const int j = __builtin_ctz(danger);
     danger &= danger - 1;
-    out[j] = BlendChannel(baseCopy[j], otherCopy[j], lanes.Exact[lanes.Constant ? 0 : lane + j]);
+    out[j] = BlendChannel(baseCopy[j], otherCopy[j], lanes.ExactOf(lane + j));
   }
 }
 #endif
@@ -302,6 +315,24 @@ int32_t CheckedSinglePair(double w, const TExactFactor& exact)
   return static_cast<int32_t>(m | (int64_t{1} << 30));
 }
 
+// CheckedSinglePair for the last few weights: a morphing control steps
+// through the same handful of weights again and again.
+int32_t CachedCheckedSinglePair(double w, const TExactFactor& exact)
+{
+  struct TEntry {
+    double Weight = -1.0;
+    int32_t Pair = 0;
+  };
+  thread_local TEntry cache[8];
+  thread_local unsigned next = 0;
+  for (const TEntry& entry : cache)
+    if (entry.Weight == w)
+      return entry.Pair;
+  const int32_t pair = CheckedSinglePair(w, exact);
+  cache[next++ % 8] = {w, pair};
+  return pair;
+}
+
 #if defined(__SSE2__)
 // Sixteen channels with a checked single pair: base + ((d M + 2^14) >> 15).
 inline void BlendBlockChecked(uint8_t* out, const uint8_t* base, const uint8_t* other, __m128i pair)
@@ -325,7 +356,7 @@ inline void BlendBlockChecked(uint8_t* out, const uint8_t* base, const uint8_t* 
 // n channels blended with one weight: out = base + round(w (other - base)).
 void BlendChannelsConstant(uint8_t* out, const uint8_t* base, const uint8_t* other, int n, double w)
 {
-  TBlendLaneTable table;
+  TBlendLaneTable table(kBlock);
   const TBlendWeight weight = MakeBlendWeight(w);
   table.Add(weight, kBlock);
   if (!table.Vector) {
@@ -333,7 +364,7 @@ void BlendChannelsConstant(uint8_t* out, const uint8_t* base, const uint8_t* oth
     return;
   }
 #if defined(__SSE2__)
-  if (const int32_t single = CheckedSinglePair(w, weight.Exact)) {
+  if (const int32_t single = CachedCheckedSinglePair(w, weight.Exact)) {
     const __m128i pair = _mm_set1_epi32(single);
     const TExactFactor exact = weight.Exact;
     ForEachBlock(
@@ -356,7 +387,7 @@ void MixColumns(TBitmap& a, const TBitmap& b, int first, const std::vector<doubl
   const int count = static_cast<int>(columnWeights.size());
   if (count <= 0)
     return;
-  TBlendLaneTable table;
+  TBlendLaneTable table(static_cast<size_t>(count) * kPixelBytes);
   for (double t : columnWeights)
     table.Add(MakeBlendWeight(t), kPixelBytes);
   const TBlendLanes lanes = table.Lanes(false);
