@@ -111,7 +111,6 @@ void ApplyTable(TBitmap& bitmap, const uint8_t (&table)[256])
   }
 }
 
-
 // The blend kernel: out[i] = base[i] + round(w (other[i] - base[i])) for
 // weights 0 <= w < 1, exactly as RoundLerp computes it.
 //

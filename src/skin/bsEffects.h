@@ -5,9 +5,9 @@
 //
 // All of it is pixel arithmetic on TbsEffectBmp, a 24-bit top-down buffer
 // (blue, green, red; rows padded to 4 bytes). Where a formula is rounded it
-// is evaluated in double precision and rounded to the nearest integer, ties
-// to even; every computed channel is clamped to 0..255. The results are
-// pixel-exact: callers and stored skins rely on the exact look.
+// is evaluated exactly on the double values of its constants and rounded to
+// the nearest integer, ties to even; every computed channel is clamped to
+// 0..255. The results are pixel-exact whatever path computes them.
 
 #include <cstdint>
 #include <random>
@@ -58,10 +58,12 @@ public:
   // channels of each pixel. n < 1 does nothing.
   void Noise(int n);
   void Noise(int n, std::mt19937& random);
-  // Each pixel becomes the average of four pixels n away (see the source for
-  // the exact neighbours), rows processed from the top and read from the
-  // buffer as it stands, so rows above are already blurred. n < 1 does
-  // nothing.
+  // Each pixel becomes the per-channel average (sum >> 2) of the pixels
+  // (x1, y1), (x2, y1), (x1, y2), (x2, y2): x1 = x - n, or x when that is
+  // negative; x2 = x + n, or width - x when x + n >= width (kept on the last
+  // column); rows alike. Rows are done from the top, each in a scratch row,
+  // reading the buffer as it stands: rows above are already blurred, the
+  // current one is not. n < 1 does nothing.
   void SplitBlur(int n);
 
   // Blends of this image (A) toward b at progress k; the result replaces A.

@@ -13,6 +13,10 @@
 // length s over a target span [start, end) with the tiles anchored at start:
 // tile k covers start + k*s up to s pixels, cut at end. A span whose end lies
 // before its start receives nothing. All copies are clipped to both bitmaps.
+//
+// The builders size their target first (TBitmap::SetSize keeps the pixels
+// where the old and new sizes overlap), so a target reused at the same size
+// keeps its old pixels wherever the geometry paints nothing.
 
 #include <cstdint>
 #include <optional>

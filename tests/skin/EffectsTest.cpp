@@ -357,3 +357,25 @@ TEST(Morph, GradientColumnsBlendBIntoAByTheirAccumulatedWeight)
             << "k " << k << " at " << x << "," << y;
   }
 }
+
+TEST(Morph, VerticalGradientTreatsEveryColumnAlike)
+{
+  // Taller than wide: each column blends exactly as a one-pixel-wide image
+  // of that column does.
+  const int width = 7, height = 23;
+  const TbsEffectBmp a = Noisy(width, height, 5), b = Noisy(width, height, 6);
+  for (double k : {0.0, 0.2, 0.4, 0.5, 0.8, 1.0}) {
+    TbsEffectBmp image = a;
+    image.MorphGradient(b, k);
+    for (int x = 0; x < width; ++x) {
+      TbsEffectBmp columnA(1, height), columnB(1, height);
+      for (int y = 0; y < height; ++y) {
+        columnA.SetPixel(0, y, a.GetPixel(x, y));
+        columnB.SetPixel(0, y, b.GetPixel(x, y));
+      }
+      columnA.MorphGradient(columnB, k);
+      for (int y = 0; y < height; ++y)
+        ASSERT_EQ(image.GetPixel(x, y), columnA.GetPixel(0, y)) << "k " << k << " at " << x << "," << y;
+    }
+  }
+}
