@@ -8,7 +8,9 @@
 # display name, which is where the template list looks for it.
 #
 # The previews are committed with the templates: run this after changing or
-# adding a template. Nothing in the build or the tests runs it.
+# adding a template. Nothing in the build or the tests runs it. What every
+# template must hold (placeholders, the exact bullet list items, ASCII text with
+# CR LF line ends, nothing loaded from outside) is checked by tests_app.
 #
 # Usage: scripts/make-template-previews.sh [template-folder]
 set -euo pipefail
@@ -77,6 +79,7 @@ OVERRIDES = {
     "Notebook": {"HFONT": "Times New Roman", "HCOLOR": "#7A1E1E"},
     "Sunrise": {"HCOLOR": "#5B2208"},
     "Spotlight": {"HCOLOR": "#0B3B37"},
+    "Minimal": {"HCOLOR": "#111111"},
 }
 ORDER = ["HCOLOR", "HFONT", "HSIZE", "ICOLOR", "IFONT", "ISIZE", "BCOLOR",
          "BFONT", "BSIZE", "TITLE", "METATAGS", "HEADLINE", "INTRO"]

@@ -20,7 +20,8 @@ bool ForceDirectories(const std::string& folder);
 bool RenameFile(const std::string& oldName, const std::string& newName);
 bool DeleteFile(const std::string& fileName);
 // Regular, non-hidden files of folder matching mask (fnmatch, case folded),
-// bare names, sorted by upper-cased ordinal comparison. Not recursive.
+// bare names, sorted by upper-cased ordinal comparison. Not recursive. The
+// classic mask "*.*" lists every file, with or without an extension.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask);
 // Whole-file reads and writes. Reading raises EFOpenError, writing
 // EFCreateError; writing replaces an existing case variant of the name.

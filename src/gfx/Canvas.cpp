@@ -277,8 +277,9 @@ void TCanvas::DrawLine(TPoint from, TPoint to, const TRegion& clip)
       continue;
     // The minor offset rounded from the exact line, halves towards the start
     // (as the classic integer line walk does): floor((2i|minor| + |major| - 1) / 2|major|).
-    const long long numerator = 2 * i * std::llabs(minor) + absMajor - 1;
-    const long long offset = numerator / (2 * absMajor) * (minor < 0 ? -1 : 1);
+    // The product needs more than 64 bits for lines across the whole int range.
+    const __int128 numerator = static_cast<__int128>(2 * i) * std::llabs(minor) + absMajor - 1;
+    const long long offset = static_cast<long long>(numerator / (2 * absMajor)) * (minor < 0 ? -1 : 1);
     const long long a = majorStart + majorSign * i;
     const long long b = minorStart + offset;
     const int x = static_cast<int>(xMajor ? a : b);

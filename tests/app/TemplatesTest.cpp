@@ -1,27 +1,25 @@
 // Checks the page templates shipped in data/Templates against what the page
-// renderer and the template list rely on: every placeholder is there, every
-// bullet sits in its exact list item (so an empty bullet leaves no empty item
-// behind), the bytes are plain 8-bit text with CR LF line ends, nothing is
-// loaded from outside the page, and each template has its preview picture
-// under its display name.
+// renderer and the template list rely on: every template is listed and found
+// again by its display name, holds every placeholder, keeps every bullet in
+// its exact list item (so an empty bullet leaves no empty item behind), is
+// plain 8-bit text with CR LF line ends, loads nothing from outside the page,
+// and has a preview picture that fits the preview box.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "app/PageRender.h"
+#include "app/TemplateCatalog.h"
+#include "base/FileUtils.h"
 
 namespace {
 
-const fs::path KTemplateFolder = fs::path(CORVELLA_DATA) / "Templates";
+const std::string KTemplateFolder = std::string(CORVELLA_DATA) + "/Templates/";
 
 const char* const KPlaceholders[] = {
   "%%HCOLOR%%", "%%HFONT%%", "%%HSIZE%%", "%%ICOLOR%%", "%%IFONT%%", "%%ISIZE%%",
@@ -29,41 +27,21 @@ const char* const KPlaceholders[] = {
   "%%INTRO%%", "%%BULLET1%%", "%%BULLET2%%", "%%BULLET3%%", "%%BULLET4%%", "%%BULLET5%%",
   "%%BULLET6%%", "%%AUTORESPONDER%%"};
 
-// The list items the renderer removes for an empty bullet, byte for byte.
-const std::pair<const char*, const char*> KBulletSnippets[] = {
-  {"%%BULLET1%%", "<li class=\"list_bullet\" style=\"margin-top: 0px;\">%%BULLET1%%</li>"},
-  {"%%BULLET2%%", "<li class=\"list_bullet\">%%BULLET2%%</li>"},
-  {"%%BULLET3%%", "<li class=\"list_bullet\">%%BULLET3%%</li>"},
-  {"%%BULLET4%%", "<li class=\"list_bullet\">%%BULLET4%%</li>"},
-  {"%%BULLET5%%", "<li class=\"list_bullet\">%%BULLET5%%</li>"},
-  {"%%BULLET6%%", "<li class=\"list_bullet\">%%BULLET6%%</li>"}};
-
-std::string LowerAscii(std::string text)
-{
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 struct TTemplate {
-  std::string FileName;
+  std::string Name;  // the display name
   std::string Bytes;
 };
 
-// The ordinary files of the folder whose names end in ".tem" in any case.
+// Every template the template list shows, read through its display name.
 std::vector<TTemplate> LoadTemplates()
 {
   std::vector<TTemplate> templates;
-  for (const fs::directory_entry& entry : fs::directory_iterator(KTemplateFolder)) {
-    const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || name.starts_with(".") || !LowerAscii(name).ends_with(".tem"))
-      continue;
-    std::ifstream file(entry.path(), std::ios::binary);
-    templates.push_back({name, std::string(std::istreambuf_iterator<char>(file), {})});
+  for (const std::string& name : ListTemplateNames(KTemplateFolder)) {
+    const std::string fileName = ResolveFileName(TemplatePath(KTemplateFolder, name));
+    EXPECT_FALSE(fileName.empty()) << "no template file for the listed name " << name;
+    if (!fileName.empty())
+      templates.push_back({name, ReadFileBytes(fileName)});
   }
-  std::sort(templates.begin(), templates.end(),
-            [](const TTemplate& a, const TTemplate& b) { return a.FileName < b.FileName; });
   return templates;
 }
 
@@ -75,24 +53,34 @@ size_t CountOf(const std::string& text, const std::string& needle)
   return count;
 }
 
-// The name the template list shows: every ".tem" removed, the first letter in
-// upper case.
-std::string DisplayName(std::string fileName)
+std::string LowerAscii(std::string text)
 {
-  for (size_t at = fileName.find(".tem"); at != std::string::npos; at = fileName.find(".tem", at))
-    fileName.erase(at, 4);
-  if (!fileName.empty() && fileName[0] >= 'a' && fileName[0] <= 'z')
-    fileName[0] = static_cast<char>(fileName[0] - 'a' + 'A');
-  return fileName;
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return text;
 }
 
-// The folder's file of that name, compared without regard to case.
-std::optional<fs::path> FindWithoutCase(const std::string& name)
+TPageSettings SampleSettings()
 {
-  for (const fs::directory_entry& entry : fs::directory_iterator(KTemplateFolder))
-    if (LowerAscii(entry.path().filename().string()) == LowerAscii(name))
-      return entry.path();
-  return std::nullopt;
+  TPageSettings settings;
+  settings.Title = "Sample title";
+  settings.Metatags = "<meta name=\"description\" content=\"Sample\">";
+  settings.Headline = "Sample headline";
+  settings.Introduction = "Sample introduction\r\nin two lines";
+  settings.HColor = 0x00203040;
+  settings.HFont = "Arial";
+  settings.HSize = 34;
+  settings.IColor = 0x00506070;
+  settings.IFont = "Verdana";
+  settings.ISize = 13;
+  settings.BColor = 0x00808080;
+  settings.BFont = "Georgia";
+  settings.BSize = 14;
+  for (int i = 0; i < 6; ++i)
+    settings.Bullets[i] = "Sample bullet " + std::to_string(i + 1);
+  settings.Autoresponder = "<form action=\"#\"><input type=\"email\" name=\"email\"></form>";
+  return settings;
 }
 
 // Width and height from the frame header of a JPEG file; nothing when the
@@ -120,7 +108,7 @@ std::optional<std::pair<int, int>> JpegSize(const std::string& bytes)
 
 } // namespace
 
-TEST(Templates, AtLeastFourAreShipped)
+TEST(Templates, AtLeastFourAreListed)
 {
   EXPECT_GE(LoadTemplates().size(), 4u);
 }
@@ -128,7 +116,7 @@ TEST(Templates, AtLeastFourAreShipped)
 TEST(Templates, HoldEveryPlaceholder)
 {
   for (const TTemplate& page : LoadTemplates()) {
-    SCOPED_TRACE(page.FileName);
+    SCOPED_TRACE(page.Name);
     for (const char* placeholder : KPlaceholders)
       EXPECT_TRUE(page.Bytes.find(placeholder) != std::string::npos) << "missing " << placeholder;
   }
@@ -137,18 +125,38 @@ TEST(Templates, HoldEveryPlaceholder)
 TEST(Templates, HoldEachBulletOnlyInsideItsExactListItem)
 {
   for (const TTemplate& page : LoadTemplates()) {
-    SCOPED_TRACE(page.FileName);
-    for (const auto& [placeholder, snippet] : KBulletSnippets) {
-      EXPECT_GE(CountOf(page.Bytes, snippet), 1u) << snippet;
-      EXPECT_EQ(CountOf(page.Bytes, placeholder), CountOf(page.Bytes, snippet)) << placeholder;
+    SCOPED_TRACE(page.Name);
+    for (int n = 1; n <= 6; ++n) {
+      const std::string placeholder = "%%BULLET" + std::to_string(n) + "%%";
+      EXPECT_GE(CountOf(page.Bytes, BulletSnippet(n)), 1u) << BulletSnippet(n);
+      EXPECT_EQ(CountOf(page.Bytes, placeholder), CountOf(page.Bytes, BulletSnippet(n))) << placeholder;
     }
+  }
+}
+
+TEST(Templates, RenderWithEveryPlaceholderFilledAndEmptyBulletsLeftOut)
+{
+  for (const TTemplate& page : LoadTemplates()) {
+    SCOPED_TRACE(page.Name);
+    TPageSettings settings = SampleSettings();
+    const std::string full = RenderTemplateFile(KTemplateFolder, page.Name, settings);
+    EXPECT_EQ(full.find("%%"), std::string::npos);
+    EXPECT_EQ(CountOf(full, "<li class=\"list_bullet\""), 6u);
+    for (const std::string& bullet : settings.Bullets)
+      EXPECT_NE(full.find(">" + bullet + "</li>"), std::string::npos) << bullet;
+
+    settings.Bullets = {"", "Only bullet", "", "", "", ""};
+    const std::string sparse = RenderTemplateFile(KTemplateFolder, page.Name, settings);
+    EXPECT_EQ(sparse.find("%%"), std::string::npos);
+    EXPECT_EQ(CountOf(sparse, "<li class=\"list_bullet\""), 1u);
+    EXPECT_NE(sparse.find("<li class=\"list_bullet\">Only bullet</li>"), std::string::npos);
   }
 }
 
 TEST(Templates, AreAsciiTextWithCrLfLineEnds)
 {
   for (const TTemplate& page : LoadTemplates()) {
-    SCOPED_TRACE(page.FileName);
+    SCOPED_TRACE(page.Name);
     const std::string& bytes = page.Bytes;
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
@@ -170,27 +178,20 @@ TEST(Templates, LoadNothingFromOutsideThePage)
   const char* const outsideReferences[] = {"://", "@import", "=\"//", "='//", "url(//",
                                            "url(\"//", "url('//"};
   for (const TTemplate& page : LoadTemplates()) {
-    SCOPED_TRACE(page.FileName);
+    SCOPED_TRACE(page.Name);
     const std::string lower = LowerAscii(page.Bytes);
     for (const char* reference : outsideReferences)
       EXPECT_TRUE(lower.find(reference) == std::string::npos) << "holds " << reference;
   }
 }
 
-TEST(Templates, AreFoundAgainByTheirDisplayNameWithAPreviewThatFitsTheBox)
+TEST(Templates, HaveAPreviewThatFitsThePreviewBox)
 {
   for (const TTemplate& page : LoadTemplates()) {
-    SCOPED_TRACE(page.FileName);
-    const std::string name = DisplayName(page.FileName);
-    const std::optional<fs::path> found = FindWithoutCase(name + ".tem");
-    ASSERT_TRUE(found.has_value()) << name << ".tem";
-    EXPECT_EQ(found->filename().string(), page.FileName);
-
-    const std::optional<fs::path> preview = FindWithoutCase(name + ".jpg");
-    ASSERT_TRUE(preview.has_value()) << name << ".jpg";
-    std::ifstream file(*preview, std::ios::binary);
-    const std::optional<std::pair<int, int>> size =
-      JpegSize(std::string(std::istreambuf_iterator<char>(file), {}));
+    SCOPED_TRACE(page.Name);
+    const std::string preview = ResolveFileName(PreviewPath(KTemplateFolder, page.Name));
+    ASSERT_FALSE(preview.empty()) << "no preview";
+    const std::optional<std::pair<int, int>> size = JpegSize(ReadFileBytes(preview));
     ASSERT_TRUE(size.has_value()) << "not a JPEG picture";
     EXPECT_EQ(*size, std::make_pair(400, 290));
   }

@@ -99,11 +99,15 @@ TEST(Canvas, LinesFarOutsideTheBitmapAreClippedCheaply)
   canvas.LineTo(2000000000, 1);
   canvas.MoveTo(2, -2000000000);
   canvas.LineTo(2, 2000000000);
+  // A diagonal across the whole coordinate range passes through (0, 0) to (3, 3).
+  canvas.Pen().Color = clRed;
+  canvas.MoveTo(-2000000000, -2000000000);
+  canvas.LineTo(2000000000, 2000000000);
   EXPECT_EQ(Picture(bitmap),
-            "..#.\n"
-            "####\n"
-            "..#.\n"
-            "..#.\n");
+            "r.#.\n"
+            "#r##\n"
+            "..r.\n"
+            "..#r\n");
 }
 
 TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrush)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "gfx/Font.h"
 #include "gfx/FontFace.h"
@@ -173,4 +174,26 @@ TEST(Font, FamilyListHoldsTheClassicNamesSortedAndUnique)
   };
   for (size_t i = 1; i < families.size(); ++i)
     EXPECT_LT(lower(families[i - 1]), lower(families[i])) << "sorted and unique without regard to case";
+}
+
+TEST(Font, FacesCanBeUsedFromSeveralThreads)
+{
+  // Dialogs of the crash reporter draw text on their own threads.
+  std::vector<std::thread> threads;
+  std::vector<int> widths(4);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t, &widths] {
+      int total = 0;
+      for (int height = 10; height < 30; ++height) {
+        const TFont font = MakeFont(t % 2 ? "Arial" : "Courier New", -height);
+        for (int c = 32; c < 256; ++c)
+          total += font.Face()->Glyph(static_cast<uint8_t>(c)).Advance;
+      }
+      widths[t] = total;
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(widths[0], widths[2]);
+  EXPECT_EQ(widths[1], widths[3]);
+  EXPECT_GT(widths[1], 0);
 }
