@@ -1,7 +1,9 @@
 // Speed of the skin builders and blends, each measured against a plain
 // memory pass over the same number of bytes: a memcpy for the builders and
 // blends, a byte scan for the mask conversion. The ratios are printed after
-// the runs.
+// the runs, from CPU time (steadier than wall time on a shared machine).
+// The nine-slice target is reused at the same size, as a control rebuilding
+// its image is; the blends run at k = 0.4, a morph step.
 
 #include <benchmark/benchmark.h>
 
