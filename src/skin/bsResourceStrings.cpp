@@ -137,7 +137,7 @@ const TStringList& TbsResourceStrData::DefaultStrings()
   return lines;
 }
 
-TbsResourceStrData::TbsResourceStrData() : FResStrings(DefaultStrings()) {}
+TbsResourceStrData::TbsResourceStrData(TComponent* owner) : TComponent(owner), FResStrings(DefaultStrings()) {}
 
 std::string TbsResourceStrData::GetResStr(const std::string& key) const
 {

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "base/StringList.h"
-#include "skin/bsFreeNotify.h"
+#include "vcl/Classes.h"
 
-class TbsResourceStrData : public TbsFreeNotifier {
+class TbsResourceStrData : public TComponent {
 public:
   // Fills ResStrings with the 115 default lines; CharSet 1.
-  TbsResourceStrData();
+  explicit TbsResourceStrData(TComponent* owner);
 
   const TStringList& ResStrings() const { return FResStrings; }
   // Copies the lines.

@@ -6,33 +6,32 @@
 #include "skin/bsResourceStrings.h"
 #include "skin/bsStoredSkin.h"
 
-TbsSkinData::TbsSkinData(TSkinMessageTarget* ownerForm) : FOwnerForm(ownerForm) {}
+TbsSkinData::TbsSkinData(TComponent* owner) : TComponent(owner) {}
 
 TbsSkinData::~TbsSkinData()
 {
   FIsEmpty = true;
   ClearSkinRecords();
-  if (FCompressedStoredSkin != nullptr)
-    FCompressedStoredSkin->RemoveFreeListener(this);
-  if (FResourceStrData != nullptr)
-    FResourceStrData->RemoveFreeListener(this);
 }
 
-void TbsSkinData::FreeNotification(TbsFreeNotifier* source)
+void TbsSkinData::Notification(TComponent* component, TOperation operation)
 {
-  if (source == FCompressedStoredSkin)
+  TComponent::Notification(component, operation);
+  if (operation != opRemove)
+    return;
+  if (component == FCompressedStoredSkin)
     FCompressedStoredSkin = nullptr;
-  if (source == FResourceStrData)
+  if (component == FResourceStrData)
     FResourceStrData = nullptr;
 }
 
 void TbsSkinData::SetCompressedStoredSkin(TbsCompressedStoredSkin* storedSkin)
 {
   if (FCompressedStoredSkin != nullptr)
-    FCompressedStoredSkin->RemoveFreeListener(this);
+    RemoveFreeNotification(FCompressedStoredSkin);
   FCompressedStoredSkin = storedSkin;
   if (storedSkin != nullptr) {
-    storedSkin->AddFreeListener(this);
+    FreeNotification(storedSkin);
     LoadCompressedStoredSkin(*storedSkin);
   }
 }
@@ -40,26 +39,30 @@ void TbsSkinData::SetCompressedStoredSkin(TbsCompressedStoredSkin* storedSkin)
 void TbsSkinData::SetResourceStrData(TbsResourceStrData* resourceStrData)
 {
   if (FResourceStrData != nullptr)
-    FResourceStrData->RemoveFreeListener(this);
+    RemoveFreeNotification(FResourceStrData);
   FResourceStrData = resourceStrData;
   if (resourceStrData != nullptr)
-    resourceStrData->AddFreeListener(this);
+    FreeNotification(resourceStrData);
   SendSkinMessage(SKINMSG_STRINGSCHANGE);
 }
 
 void TbsSkinData::SendSkinMessage(unsigned message)
 {
+  TSkinFormList* formList = SkinFormList();
+  if (formList == nullptr)
+    return;
   const uintptr_t wParam = reinterpret_cast<uintptr_t>(this);
-  if (FOwnerForm != nullptr)
-    FOwnerForm->SendSkinMessage(message, wParam, SKINMSG_LPARAM);
-  for (TSkinMessageTarget* form : SkinFormList())
-    if (form != nullptr && form != FOwnerForm)
+  TSkinMessageTarget* ownerForm = Owner() != nullptr ? formList->FormOf(Owner()) : nullptr;
+  if (ownerForm != nullptr)
+    ownerForm->SendSkinMessage(message, wParam, SKINMSG_LPARAM);
+  for (TSkinMessageTarget* form : formList->Forms())
+    if (form != nullptr && form != ownerForm)
       form->SendSkinMessage(message, wParam, SKINMSG_LPARAM);
 }
 
 void TbsSkinData::LoadFromCompressedFile(const std::string& fileName)
 {
-  TbsCompressedStoredSkin storedSkin;
+  TbsCompressedStoredSkin storedSkin(nullptr);
   storedSkin.LoadFromCompressedFile(fileName);
   if (!storedSkin.IsEmpty())
     LoadCompressedStoredSkin(storedSkin);

@@ -16,25 +16,19 @@
 #include "base/StringList.h"
 #include "gfx/Bitmap.h"
 #include "skin/bsControlRecords.h"
-#include "skin/bsFreeNotify.h"
 #include "skin/bsSkinMessages.h"
 #include "skin/bsSkinRecords.h"
+#include "vcl/Classes.h"
 
 class TMemIniFile;
 class TbsCompressedStoredSkin;
 class TbsResourceStrData;
 
-class TbsSkinData : private TbsFreeListener {
+class TbsSkinData : public TComponent {
 public:
-  // ownerForm: the form the skin data sits on, which gets every skin message
-  // first; null when it sits on no form.
-  explicit TbsSkinData(TSkinMessageTarget* ownerForm = nullptr);
+  explicit TbsSkinData(TComponent* owner);
   // Sets IsEmpty and clears the records; sends no message.
-  ~TbsSkinData();
-  TbsSkinData(const TbsSkinData&) = delete;
-  TbsSkinData& operator=(const TbsSkinData&) = delete;
-
-  TSkinMessageTarget* OwnerForm() const { return FOwnerForm; }
+  ~TbsSkinData() override;
 
   // The stored skin the data was loaded from (not owned). Setting a non-null
   // value loads it at once.
@@ -65,9 +59,9 @@ public:
   // Splits "name:kind" at the first ":"; without ":" both are empty.
   static void SplitNameKind(const std::string& entry, std::string& name, std::string& kind);
 
-  // Sends the message to the owner form, then to every other form of the
-  // application in list order, each synchronously, with wParam = this skin
-  // data and lParam = 1000.
+  // Sends the message to the owner when it is a form, then to every other
+  // form of the application in list order, each synchronously, with wParam =
+  // this skin data and lParam = 1000 (see bsSkinMessages.h).
   void SendSkinMessage(unsigned message);
 
   // [FORMINFO]
@@ -123,12 +117,11 @@ public:
   void VisitFrameFields(TbsSkinFieldVisitor& visitor);
 
 private:
-  void FreeNotification(TbsFreeNotifier* source) override;
+  void Notification(TComponent* component, TOperation operation) override;
   void ReadFormInfo(const TMemIniFile& ini);
   void ReadSkinObjects(const TMemIniFile& ini);
   void ReadSkinControls(const TMemIniFile& ini);
 
-  TSkinMessageTarget* FOwnerForm = nullptr;
   TbsCompressedStoredSkin* FCompressedStoredSkin = nullptr;
   TbsResourceStrData* FResourceStrData = nullptr;
   bool FIsEmpty = true;

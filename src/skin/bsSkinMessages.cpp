@@ -2,21 +2,16 @@
 
 namespace {
 
-TSkinFormListProvider& Provider()
-{
-  static TSkinFormListProvider provider;
-  return provider;
-}
+TSkinFormList* RegisteredFormList = nullptr;
 
 }  // namespace
 
-void SetSkinFormListProvider(TSkinFormListProvider provider)
+void SetSkinFormList(TSkinFormList* formList)
 {
-  Provider() = std::move(provider);
+  RegisteredFormList = formList;
 }
 
-std::vector<TSkinMessageTarget*> SkinFormList()
+TSkinFormList* SkinFormList()
 {
-  const TSkinFormListProvider& provider = Provider();
-  return provider ? provider() : std::vector<TSkinMessageTarget*>{};
+  return RegisteredFormList;
 }

@@ -3,13 +3,14 @@
 // change or has changed, and the small interface through which the window
 // system delivers them.
 //
-// The skin layer knows no windows. The framework registers, at start-up, a
-// provider of the application's forms in list order; each form is a
-// TSkinMessageTarget that delivers a message synchronously to its window.
+// The skin layer knows no windows. At start-up the framework registers its
+// list of forms (TSkinFormList); each form is seen as a TSkinMessageTarget that
+// delivers a message synchronously to its window.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
+
+class TComponent;
 
 constexpr unsigned SKINMSG_BEFORECHANGE = 1225;
 constexpr unsigned SKINMSG_CHANGE = 1226;
@@ -27,11 +28,17 @@ public:
   virtual void SendSkinMessage(unsigned message, uintptr_t wParam, intptr_t lParam) = 0;
 };
 
-// The application's forms in list order.
-using TSkinFormListProvider = std::function<std::vector<TSkinMessageTarget*>()>;
+// The application's forms, as the framework knows them.
+class TSkinFormList {
+public:
+  virtual ~TSkinFormList() = default;
+  // The form that component is, or null when it is not a form.
+  virtual TSkinMessageTarget* FormOf(TComponent* component) = 0;
+  // Every form of the application, in list order.
+  virtual std::vector<TSkinMessageTarget*> Forms() = 0;
+};
 
-// Sets the provider (an empty function: no application forms). The framework
-// calls this once at start-up; tests set a fake.
-void SetSkinFormListProvider(TSkinFormListProvider provider);
-// The application's forms, through the provider; empty when none is set.
-std::vector<TSkinMessageTarget*> SkinFormList();
+// Registers the framework's list (not owned; null: no forms at all). Set once
+// at start-up; tests set a fake.
+void SetSkinFormList(TSkinFormList* formList);
+TSkinFormList* SkinFormList();

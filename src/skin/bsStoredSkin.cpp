@@ -75,8 +75,8 @@ void TbsCompressedStoredSkin::SaveToCompressedFile(const std::string& fileName) 
 {
   TMemoryStream file;
   WriteInt32(file, bsSkinArchiveFormat);
-  WriteInt32(file, static_cast<int32_t>(FCompressedData.Size()));
-  file.WriteBuffer(FCompressedData.Memory(), FCompressedData.Size());
+  WriteInt32(file, static_cast<int32_t>(FCompressedData.Data().size()));
+  file.WriteBuffer(FCompressedData.Memory(), static_cast<int64_t>(FCompressedData.Data().size()));
   file.SaveToFile(fileName);
 }
 
@@ -126,7 +126,7 @@ void TbsCompressedStoredSkin::DecompressTo(TStream& target) const
   if (inflateInit(&z) != Z_OK)
     throw EZDecompressionError("compression error");
   z.next_in = const_cast<Bytef*>(FCompressedData.Memory());
-  z.avail_in = static_cast<uInt>(FCompressedData.Size());
+  z.avail_in = static_cast<uInt>(FCompressedData.Data().size());
 
   uint8_t piece[bsInflatePieceSize];
   int64_t total = 0;

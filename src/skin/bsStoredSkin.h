@@ -19,7 +19,7 @@
 
 #include "base/Exception.h"
 #include "base/Stream.h"
-#include "skin/bsFreeNotify.h"
+#include "vcl/Classes.h"
 
 class TBitmap;
 class TStringList;
@@ -49,9 +49,9 @@ constexpr size_t bsInflatePieceSize = 4096;
 constexpr int64_t bsMaxPayloadSize = int64_t{256} << 20;
 
 // A skin held in memory as its compressed stream.
-class TbsCompressedStoredSkin : public TbsFreeNotifier {
+class TbsCompressedStoredSkin : public TComponent {
 public:
-  TbsCompressedStoredSkin() = default;
+  explicit TbsCompressedStoredSkin(TComponent* owner) : TComponent(owner) {}
 
   // Bare name of the description the content was built from; informational.
   const std::string& FileName() const { return FFileName; }
@@ -66,7 +66,7 @@ public:
   const TMemoryStream& CompressedData() const { return FCompressedData; }
   void SetCompressedData(const std::string& bytes);
 
-  bool IsEmpty() const { return FCompressedData.Size() == 0; }
+  bool IsEmpty() const { return FCompressedData.Data().empty(); }
 
   // Empties the content, then takes the N compressed bytes of an archive file
   // whose format number is at most 3. A larger format number, a file shorter
