@@ -54,19 +54,26 @@ void TbsCompressedStoredSkin::LoadFromCompressedFile(const std::string& fileName
 {
   FCompressedData.Clear();
   TFileStream file(fileName, fmOpenRead);
-  const int64_t size = file.Size();
+  LoadFromCompressedStream(file);
+}
+
+void TbsCompressedStoredSkin::LoadFromCompressedStream(TStream& stream)
+{
+  FCompressedData.Clear();
+  const int64_t size = stream.Size() - stream.Position();
   if (size < ArchiveHeaderSize)
     return;  // too short to carry a skin
-  const int32_t format = file.ReadInt32();
+  const int32_t format = stream.ReadInt32();
   if (format > bsMaxFileFormat)
     return;
-  const int32_t count = file.ReadInt32();
+  const int32_t count = stream.ReadInt32();
   if (count <= 0)
     return;
+  // Checked before allocating, so a damaged count cannot claim memory.
   if (size - ArchiveHeaderSize < count)
     throw EReadError("Stream read error");
   std::vector<uint8_t> bytes(static_cast<size_t>(count));
-  file.ReadBuffer(bytes.data(), count);
+  stream.ReadBuffer(bytes.data(), count);
   FCompressedData.WriteBuffer(bytes.data(), count);
   FCompressedData.SetPosition(0);
 }

@@ -74,6 +74,8 @@ public:
   // Raises EFOpenError when the file cannot be opened and EReadError "Stream
   // read error" when fewer than N bytes follow the header.
   void LoadFromCompressedFile(const std::string& fileName);
+  // The same for archive bytes read from the stream's position.
+  void LoadFromCompressedStream(TStream& stream);
   // Builds the content from a skin description and the bitmaps beside it.
   // Leaves the content untouched when one of the sections VERSION, PICTURES,
   // FORMINFO, SKINOBJECTS, SKINCONTROLS is missing. Raises EFOpenError for a
