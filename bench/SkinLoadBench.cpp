@@ -53,7 +53,10 @@ std::string Description()
 
 const TbsCompressedStoredSkin& Archive()
 {
-  static TbsCompressedStoredSkin stored = [] {
+  static TbsCompressedStoredSkin stored(nullptr);
+  if (!stored.IsEmpty())
+    return stored;
+  {
     TMemoryStream payload;
     payload.WriteDWord(3);
     for (int slot = 0; slot < 2; ++slot) {
@@ -66,10 +69,8 @@ const TbsCompressedStoredSkin& Archive()
       WriteBmpImage(payload, Picture(300, 200, i * 17));
     payload.WriteString(Description());
     std::printf("payload %lld bytes\n", static_cast<long long>(payload.Size()));
-    TbsCompressedStoredSkin skin(nullptr);
-    skin.SetCompressedData(DeflateSkinPayload(payload.DataString()));
-    return skin;
-  }();
+    stored.SetCompressedData(DeflateSkinPayload(payload.DataString()));
+  }
   return stored;
 }
 
