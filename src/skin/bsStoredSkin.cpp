@@ -124,7 +124,6 @@ void TbsCompressedStoredSkin::LoadFromSkinIni(const std::string& fileName)
     payload.WriteString(line + "\r\n");
 
   SetCompressedData(DeflateSkinPayload(payload.DataString()));
-  FFileName = ExtractFileName(fileName);
 }
 
 void TbsCompressedStoredSkin::DecompressTo(TStream& target) const

@@ -209,7 +209,6 @@ TEST(StoredSkin, BuildsFromASkinFolderAndUnpacksToTheSamePictures)
   TbsCompressedStoredSkin skin(nullptr);
   skin.LoadFromSkinIni(ini);
   ASSERT_FALSE(skin.IsEmpty());
-  EXPECT_EQ(skin.FileName(), "skin.ini");
   // Level 9 zlib stream: header 0x78 0xDA.
   EXPECT_EQ(static_cast<uint8_t>(skin.CompressedData().Data()[0]), 0x78);
   EXPECT_EQ(static_cast<uint8_t>(skin.CompressedData().Data()[1]), 0xDA);
