@@ -98,7 +98,10 @@ TEST(StoredSkin, MissingFileIsAFileOpenError)
 
 TEST(StoredSkin, DamagedOrTruncatedStreamIsACompressionError)
 {
-  const std::string good = Compress(std::string(20000, 'x') + "tail");
+  std::string plain;
+  for (int i = 0; i < 20000; ++i)
+    plain += static_cast<char>((i * i + i / 7) % 251);
+  const std::string good = Compress(plain);
   std::string flipped = good;
   flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x55);
   std::string badAdler = good;
@@ -111,14 +114,14 @@ TEST(StoredSkin, DamagedOrTruncatedStreamIsACompressionError)
   }
   TbsCompressedStoredSkin skin(nullptr);
   skin.SetCompressedData(good + "ignored after the stream's end");
-  EXPECT_EQ(Inflate(skin), std::string(20000, 'x') + "tail");
+  EXPECT_EQ(Inflate(skin), plain);
 }
 
 TEST(SkinPayload, SlotsAreReadByPositionAndExtraSlotsOnlyInFormatTwo)
 {
   for (int format : {0, 1, 2, 3}) {
     TPayload payload;
-    payload.Int32(format).Slot(Bmp(3, 2, clRed, clBlue)).EmptySlot(1).Slot(Bmp(1, 1, clWhite));
+    payload.Int32(format).Slot(Bmp(3, 2, clRed, clBlue)).EmptySlot(1).Slot(Bmp(1, 1, clWhite, clWhite));
     if (format == 2)
       payload.Slot(Bmp(5, 5, clGreen)).EmptySlot(7);
     payload.Int32(2).Image(Bmp(4, 1, clLime)).Image(Bmp(1, 4, clYellow)).Text("[VERSION]\r\nskinname=S\r\n");

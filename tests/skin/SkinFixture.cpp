@@ -89,11 +89,11 @@ std::string Compress(const std::string& bytes)
   return out;
 }
 
-std::string Archive(const std::string& compressed, int32_t format, int64_t count)
+std::string Archive(const std::string& compressed, int32_t format, std::optional<int64_t> count)
 {
   std::string out;
   PutLE(out, static_cast<uint32_t>(format), 4);
-  PutLE(out, static_cast<uint32_t>(count < 0 ? compressed.size() : count), 4);
+  PutLE(out, static_cast<uint32_t>(count.value_or(static_cast<int64_t>(compressed.size()))), 4);
   return out + compressed;
 }
 

@@ -4,6 +4,7 @@
 // one-shot compress2.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ private:
 // zlib stream of bytes (level 9).
 std::string Compress(const std::string& bytes);
 // The archive file: format, N (the compressed size unless given), the stream.
-std::string Archive(const std::string& compressed, int32_t format = 3, int64_t count = -1);
+std::string Archive(const std::string& compressed, int32_t format = 3,
+                    std::optional<int64_t> count = std::nullopt);
 
 // A description text: the given lines, then an empty section for each of
 // VERSION, PICTURES, FORMINFO, SKINOBJECTS, SKINCONTROLS that they do not
