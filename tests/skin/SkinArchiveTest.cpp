@@ -163,7 +163,7 @@ TEST(SkinPayload, FormatFourOrMoreIsNotRead)
 TEST(SkinPayload, TextLinesEndAtAnyLineBreakAndAtAZeroByte)
 {
   TPayload payload;
-  payload.Int32(3).EmptySlot().EmptySlot().EmptySlot().Int32(-3).Text(std::string("a=1\nb=2\rc=3\r\nd=4\0e=5", 22));
+  payload.Int32(3).EmptySlot().EmptySlot().EmptySlot().Int32(-3).Text(std::string("a=1\nb=2\rc=3\r\nd=4\0e=5", 20));
   TUnpacked unpacked(payload.Bytes());
   ASSERT_EQ(unpacked.Lines.Count(), 4);
   EXPECT_EQ(unpacked.Lines[1], "b=2");
