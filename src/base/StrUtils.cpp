@@ -451,6 +451,11 @@ std::string Cp1252ToUtf8(std::string_view text)
   return result;
 }
 
+char32_t Cp1252CodePoint(unsigned char byte)
+{
+  return byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : byte;
+}
+
 std::string Utf8ToCp1252(std::string_view text)
 {
   std::string result;

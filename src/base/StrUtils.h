@@ -93,3 +93,5 @@ std::string StringReplaceAll(std::string_view s, std::string_view from, std::str
 // Characters that Windows-1252 cannot hold, and invalid UTF-8, become "?".
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
+// The Unicode code point of one Windows-1252 byte.
+char32_t Cp1252CodePoint(unsigned char byte);

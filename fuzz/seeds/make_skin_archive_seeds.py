@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the binary seeds of the skin archive fuzz target into seeds/archive.
+"""Writes the binary seeds of the skin archive fuzz target into skin_archive/.
 
-Run it from this folder when the archive layout changes; the text seeds in
-seeds/text are plain description texts kept as they are.
+Run it from this folder (fuzz/seeds) when the archive layout changes; the
+description texts in skin_text/ are plain text kept as they are, and the
+largest of them is packed into the archives.
 """
 import struct
 import zlib
@@ -28,7 +29,7 @@ def payload(payload_format, slots, actives, text, extra=None):
     return out + text
 
 
-text = open("seeds/text/full.ini", "rb").read()
+text = open("skin_text/full.ini", "rb").read()
 seeds = {
     "full.dat": archive(payload(3, [bmp(4, 3), None, bmp(4, 3, (0, 0, 0))], [bmp(2, 2), bmp(1, 5)], text)),
     "format2.dat": archive(payload(2, [bmp(1, 1), None, None], [bmp(1, 1)], text, extra=[bmp(2, 1), None])),
@@ -36,5 +37,5 @@ seeds = {
     "format4.dat": archive(payload(4, [None, None, None], [], b"")),
 }
 for name, data in seeds.items():
-    with open("seeds/archive/" + name, "wb") as f:
+    with open("skin_archive/" + name, "wb") as f:
         f.write(data)
