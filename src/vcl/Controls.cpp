@@ -513,24 +513,39 @@ void TControl::WndProc(TMessage& message)
 // ---------------------------------------------------------------------------
 // TGraphicControl
 
+namespace {
+
+// Both kinds of painted controls hand their canvas to Paint only while it
+// runs, with the control's font selected.
+TCanvas& CheckedCanvas(TCanvas* canvas)
+{
+  if (canvas == nullptr)
+    throw EInvalidOperation("Canvas does not allow drawing");
+  return *canvas;
+}
+
+template <class TPaint>
+void PaintWithCanvas(TCanvas*& slot, TCanvas& canvas, const TFont& font, TPaint paint)
+{
+  struct TReset {
+    TCanvas*& Slot;
+    ~TReset() { Slot = nullptr; }
+  } reset{slot};
+  slot = &canvas;
+  canvas.Font().Assign(font);
+  paint();
+}
+
+}  // namespace
+
 TCanvas& TGraphicControl::Canvas()
 {
-  if (FCanvas == nullptr)
-    throw EInvalidOperation("Canvas does not allow drawing");
-  return *FCanvas;
+  return CheckedCanvas(FCanvas);
 }
 
 void TGraphicControl::PaintTo(TCanvas& canvas)
 {
-  FCanvas = &canvas;
-  canvas.Font().Assign(Font());
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas = nullptr;
-    throw;
-  }
-  FCanvas = nullptr;
+  PaintWithCanvas(FCanvas, canvas, Font(), [this] { Paint(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -1303,21 +1318,11 @@ void TWinControl::DefaultHandler(TMessage& message)
 
 TCanvas& TCustomControl::Canvas()
 {
-  if (FCanvas == nullptr)
-    throw EInvalidOperation("Canvas does not allow drawing");
-  return *FCanvas;
+  return CheckedCanvas(FCanvas);
 }
 
 void TCustomControl::PaintWindow(TCanvas& canvas)
 {
-  FCanvas = &canvas;
-  canvas.Font().Assign(Font());
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas = nullptr;
-    throw;
-  }
-  FCanvas = nullptr;
+  PaintWithCanvas(FCanvas, canvas, Font(), [this] { Paint(); });
   PaintControls(canvas);
 }
