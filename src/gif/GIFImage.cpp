@@ -27,10 +27,11 @@ namespace {
 
 const char* const SStreamReadError = "Stream read error";
 
-// The largest frame this reader decodes: 2^28 pixels (16384 x 16384), whose
-// 24-bit bitmap is 768 MB. The descriptor allows 65535 x 65535 (12 GB), which
-// a few bytes of a damaged file could otherwise ask for.
-constexpr uint64_t kMaxFramePixels = uint64_t{1} << 28;
+// The largest frame this reader decodes: 2^26 pixels (8192 x 8192), whose
+// 24-bit bitmap takes 192 MB. The descriptor allows 65535 x 65535 (12 GB),
+// which a few bytes of a damaged file could otherwise ask for; such a frame
+// raises EOutOfMemory instead of exhausting the machine.
+constexpr uint64_t kMaxFramePixels = uint64_t{1} << 26;
 
 // Colour given to palette entries beyond a frame's table.
 constexpr TColor kMissingEntryColor = RGB(128, 128, 128);

@@ -101,7 +101,9 @@ public:
 
   // The decoded picture at the frame's own size, made on first access and
   // held from then on. Raises EInvalidGraphicOperation (SGIFColorCount) when
-  // the frame has no usable colour table; damaged data only sets Damaged.
+  // the frame has no usable colour table, and EOutOfMemory "Out of memory"
+  // for a frame of more than 8192 x 8192 pixels; damaged data only sets
+  // Damaged.
   const TBitmap& DecodedBitmap() const;
   bool HasBitmap() const { return FDecodedBitmap != nullptr; }
 
