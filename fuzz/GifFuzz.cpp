@@ -10,6 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+  // Large frames take the same paths as small ones, only slower; a lower
+  // limit keeps the search fast and exercises the limit itself.
+  static const bool limited = (SetGifMaxFramePixels(uint64_t{1} << 20), true);
+  (void)limited;
   TGIFImage image;
   try {
     TMemoryStream stream(data, size);
@@ -20,9 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   }
   for (int i = 0; i < image.FrameCount(); ++i) {
     const TGIFFrame& frame = image.Frame(i);
-    // Huge frames are legal but only slow the search down.
-    if (static_cast<int64_t>(frame.Width()) * frame.Height() > (int64_t{1} << 22))
-      continue;
     try {
       const TBitmap& bitmap = frame.DecodedBitmap();
       if (bitmap.Width() != frame.Width() || bitmap.Height() != frame.Height())
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       TBitmap target(8, 8);
       frame.Draw(target, target.BoundsRect(), true);
     } catch (const EInvalidGraphicOperation&) {
+    } catch (const EOutOfMemory&) {
     }
   }
   if (!image.Empty()) {
@@ -41,7 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
       copy.ReadFromStream(written);
     } catch (const EInvalidGraphicOperation&) {
+      return 0;
     } catch (const EOutOfMemory&) {
+      return 0;
+    }
+    if (copy.FrameCount() != image.FrameCount())
+      std::abort();
+    for (int i = 0; i < image.FrameCount(); ++i) {
+      const TGIFFrame& original = image.Frame(i);
+      const TGIFFrame& reread = copy.Frame(i);
+      if (!original.HasBitmap() || reread.Width() != original.Width() || reread.Height() != original.Height())
+        continue;
+      if (!(reread.DecodedBitmap() == original.DecodedBitmap()) || reread.KeyColor() != original.KeyColor())
+        std::abort();
     }
   }
   return 0;

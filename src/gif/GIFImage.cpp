@@ -1,6 +1,7 @@
 #include "gif/GIFImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -27,11 +28,11 @@ namespace {
 
 const char* const SStreamReadError = "Stream read error";
 
-// The largest frame this reader decodes: 2^26 pixels (8192 x 8192), whose
-// 24-bit bitmap takes 192 MB. The descriptor allows 65535 x 65535 (12 GB),
-// which a few bytes of a damaged file could otherwise ask for; such a frame
-// raises EOutOfMemory instead of exhausting the machine.
-constexpr uint64_t kMaxFramePixels = uint64_t{1} << 26;
+constexpr uint64_t kDefaultMaxFramePixels = uint64_t{1} << 26;
+std::atomic<uint64_t> gMaxFramePixels{kDefaultMaxFramePixels};
+
+// Index buffers up to this size stay allocated between decodes.
+constexpr size_t kScratchKeptBytes = size_t{16} << 20;
 
 // Colour given to palette entries beyond a frame's table.
 constexpr TColor kMissingEntryColor = RGB(128, 128, 128);
@@ -67,6 +68,21 @@ public:
     const uint8_t* start = FData + FPosition;
     FPosition += count;
     return start;
+  }
+
+  // The length of a complete chain of data sub-blocks that starts `skip`
+  // bytes ahead, those bytes and the terminator included; 0 when the data
+  // ends before the terminator.
+  size_t SubBlockExtent(size_t skip) const
+  {
+    size_t position = FPosition + skip;
+    while (position < FSize) {
+      const size_t size = FData[position];
+      if (size == 0)
+        return position + 1 - FPosition;
+      position += 1 + size;
+    }
+    return 0;
   }
 
   // Takes at most count bytes; returns how many were there.
@@ -163,6 +179,10 @@ TGraphicControl ParseGraphicControl(const TExtension& extension)
 
 }  // namespace
 
+uint64_t GifMaxFramePixels() { return gMaxFramePixels.load(std::memory_order_relaxed); }
+
+void SetGifMaxFramePixels(uint64_t pixels) { gMaxFramePixels.store(pixels, std::memory_order_relaxed); }
+
 // ---------------------------------------------------------------------------
 // TExtension
 
@@ -256,14 +276,21 @@ void TGIFFrame::Decode() const
   const int width = Width();
   const int height = Height();
   const uint64_t pixelCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-  if (pixelCount > kMaxFramePixels)
+  if (pixelCount > GifMaxFramePixels())
     throw EOutOfMemory("Out of memory");
 
-  std::vector<uint8_t> indexes(static_cast<size_t>(pixelCount), 0);
-  TGifLzwDecoder decoder;
+  // The decoder and the index buffer are kept per thread and reused, so
+  // decoding a sequence of frames touches no fresh memory but the bitmaps.
+  thread_local TGifLzwDecoder decoder;
+  thread_local std::vector<uint8_t> scratch;
+  if (scratch.size() < pixelCount)
+    scratch.resize(static_cast<size_t>(pixelCount));
+  uint8_t* const indexes = scratch.data();
   const std::string& code = FFrameData->CodeData;
   const TLzwDecodeResult result = decoder.Decode(reinterpret_cast<const uint8_t*>(code.data()), code.size(),
-                                                 indexes.data(), indexes.size());
+                                                 indexes, static_cast<size_t>(pixelCount));
+  // Pixels the data did not reach show colour index 0.
+  std::memset(indexes + result.PixelsWritten, 0, static_cast<size_t>(pixelCount) - result.PixelsWritten);
   if (result.Damaged) {
     FDamaged = true;
     if (FParentImage)
@@ -288,7 +315,7 @@ void TGIFFrame::Decode() const
   static constexpr int kPassStep[4] = {8, 8, 4, 2};
   int pass = 0;
   int y = FInterlacedRows ? kPassStart[0] : 0;
-  const uint8_t* source = indexes.data();
+  const uint8_t* source = indexes;
   for (int row = 0; row < height; ++row, source += width) {
     if (FInterlacedRows) {
       while (y >= height) {
@@ -306,6 +333,11 @@ void TGIFFrame::Decode() const
     y += FInterlacedRows ? kPassStep[pass] : 1;
   }
   FDecodedBitmap = std::move(bitmap);
+  // A buffer left over from a very large frame is not worth keeping.
+  if (scratch.size() > kScratchKeptBytes) {
+    scratch.clear();
+    scratch.shrink_to_fit();
+  }
 }
 
 void TGIFFrame::Draw(TBitmap& target, const TRect& rect, bool transparent) const
@@ -497,8 +529,14 @@ void TGIFReader::ReadFrame(std::vector<TExtension>& collected)
   // file is shortened to what is there and closed, so the data stays well
   // formed for writing.
   std::string& code = item.CodeData;
-  code.push_back(static_cast<char>(FReader.Byte()));
-  for (;;) {
+  const size_t extent = FReader.SubBlockExtent(1);
+  if (extent > 0) {
+    const uint8_t* start = FReader.Take(extent);
+    code.assign(reinterpret_cast<const char*>(start), extent);
+  } else {
+    code.push_back(static_cast<char>(FReader.Byte()));
+  }
+  while (extent == 0) {
     if (FReader.AtEnd()) {
       frame->FDamaged = true;
       code.push_back(static_cast<char>(kBlockTerminator));
@@ -805,9 +843,22 @@ TGIFData& TGIFImage::MutableGlobalData()
 void TGIFImage::ReadFromStream(TStream& stream)
 {
   Reset();
-  const int64_t remaining = stream.Size() - stream.Position();
-  std::vector<uint8_t> data(static_cast<size_t>(std::max<int64_t>(remaining, 0)));
-  stream.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
+  // A memory stream is read in place; any other is copied into memory first.
+  std::vector<uint8_t> copy;
+  const uint8_t* data;
+  size_t size;
+  const int64_t position = stream.Position();
+  const int64_t remaining = std::max<int64_t>(stream.Size() - position, 0);
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
+    data = memory->Memory() + position;
+    size = static_cast<size_t>(remaining);
+    memory->Seek(0, TSeekOrigin::soEnd);
+  } else {
+    copy.resize(static_cast<size_t>(remaining));
+    stream.ReadBuffer(copy.data(), remaining);
+    data = copy.data();
+    size = copy.size();
+  }
 
   // Listeners hear of the change even when the load fails, since the old
   // content is gone either way.
@@ -816,9 +867,9 @@ void TGIFImage::ReadFromStream(TStream& stream)
     ~TNotifyAtEnd() { Image.Changed(); }
   } notify{*this};
 
-  if (data.empty())
+  if (size == 0)
     return;
-  TGIFReader reader(*this, data.data(), data.size());
+  TGIFReader reader(*this, data, size);
   reader.Read();
   if (!FFrameList.empty()) {
     FActiveFrame = 0;

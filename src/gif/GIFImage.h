@@ -42,6 +42,13 @@ inline const char* GifFileExtension() { return "gif"; }
 inline const char* GifDescription() { return "CompuServe GIF Image"; }
 inline const char* GifClipboardFormatName() { return "GIF Image"; }
 
+// The largest frame, in pixels, that decoding accepts; a larger one raises
+// EOutOfMemory "Out of memory" instead of taking the machine's memory. The
+// limit is process-wide, 2^26 pixels (8192 x 8192, a 192 MB bitmap) unless
+// changed. The descriptor alone can ask for 65535 x 65535 pixels (12 GB).
+uint64_t GifMaxFramePixels();
+void SetGifMaxFramePixels(uint64_t pixels);
+
 enum TGIFVersion : int { gvNone = 0, gv87a = 1, gv89a = 2 };
 
 enum class TExtensionKind { ekGraphicControl, ekPlainText, ekApplication, ekComment };
@@ -102,7 +109,7 @@ public:
   // The decoded picture at the frame's own size, made on first access and
   // held from then on. Raises EInvalidGraphicOperation (SGIFColorCount) when
   // the frame has no usable colour table, and EOutOfMemory "Out of memory"
-  // for a frame of more than 8192 x 8192 pixels; damaged data only sets
+  // for a frame of more than GifMaxFramePixels; damaged data only sets
   // Damaged.
   const TBitmap& DecodedBitmap() const;
   bool HasBitmap() const { return FDecodedBitmap != nullptr; }
