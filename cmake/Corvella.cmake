@@ -16,7 +16,8 @@ if(CORVELLA_SANITIZE)
 endif()
 
 if(CORVELLA_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -43,7 +44,8 @@ function(corvella_test_folder folder)
   target_link_libraries(${target} PRIVATE ${ARGN} corvella_testsupport GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     CORVELLA_TESTDATA="${CORVELLA_TESTDATA_DIR}"
-    CORVELLA_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+    CORVELLA_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+    CORVELLA_DATA="${CORVELLA_SOURCE_DIR}/data")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES TIMEOUT 300)

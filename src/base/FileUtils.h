@@ -8,7 +8,9 @@
 // The program folder: the executable's folder with a trailing "/".
 std::string ProgramFolder();
 // The name as it exists on disk (exact, or the first case-insensitive match
-// in its folder, whose own case is taken as is); "" when none exists.
+// in its folder, whose own case is taken as is); "" when none exists. Folder
+// components are resolved the same way. Of several case variants the
+// ordinally smallest is "first", so the choice is stable.
 std::string ResolveFileName(const std::string& fileName);
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& folder);
@@ -18,7 +20,8 @@ bool ForceDirectories(const std::string& folder);
 bool RenameFile(const std::string& oldName, const std::string& newName);
 bool DeleteFile(const std::string& fileName);
 // Regular, non-hidden files of folder matching mask (fnmatch, case folded),
-// bare names, sorted by upper-cased ordinal comparison. Not recursive.
+// bare names, sorted by upper-cased ordinal comparison. Not recursive. The
+// classic mask "*.*" lists every file, with or without an extension.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask);
 // Whole-file reads and writes. Reading raises EFOpenError, writing
 // EFCreateError; writing replaces an existing case variant of the name.
@@ -27,10 +30,13 @@ void WriteFileBytes(const std::string& fileName, const std::string& bytes);
 // Writes through a temporary file in the same folder and renames it over the
 // target, so the target is either the old or the new content.
 void WriteFileAtomically(const std::string& fileName, const std::string& bytes);
-// Path parts: "\\", "/" and ":" all separate folders in ExtractFileName.
+// Path parts: "\\", "/" and ":" all separate folders, so the file-name part
+// of a value written on Windows comes out right.
 std::string ExtractFileName(const std::string& path);
-std::string ExtractFilePath(const std::string& path);  // with trailing "/"
+// The folder part with its trailing separator, "" for a bare name.
+std::string ExtractFilePath(const std::string& path);
 std::string ExtractFileExt(const std::string& path);   // with the ".", "" when none
 std::string ChangeFileExt(const std::string& path, const std::string& extension);
+// Appends "/" unless present; "" (the current folder) stays "".
 std::string IncludeTrailingPathDelimiter(const std::string& folder);
 std::string TempFolder();  // $TMPDIR or /tmp, with trailing "/"

@@ -1,14 +1,19 @@
 #pragma once
 // The INI reader of the skin description text.
 //
-// Rules: every line is trimmed; empty lines and lines starting with ";" are
-// ignored; "[name]" starts a section (name trimmed); lines before the first
-// section are ignored; "key=value" splits at the first "=" with both sides
-// trimmed, a line without "=" is a key with an empty value. Section and key
-// names match without regard to case. A missing key gives the default; a key
-// present with an empty value gives "".
+// Rules: every line is trimmed of blanks and control characters; empty
+// lines and lines starting with ";" are ignored; a line starting with "["
+// and ending with "]" starts a section (the name between them trimmed);
+// lines before the first section are ignored; "key=value" splits at the
+// first "=" with both sides trimmed, a line without "=" is a key with an
+// empty value. Section and key names match without regard to ASCII case.
+// A missing key gives the default; a key present with an empty value
+// gives "". When a section name occurs twice, the first section counts;
+// when a key occurs twice in it, the first line counts. Values are taken as
+// they stand: no quotes are removed and nothing is unescaped.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TStringList;
@@ -26,16 +31,21 @@ public:
   // The first value of key in section (the first section of that name).
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
-  // Decimal, or hexadecimal after "0x"/"0X"; missing or unparsable gives the default.
+  // Decimal, or hexadecimal after "0x"/"0X" (read as StrToInt reads, so "$"
+  // works too and hexadecimal may use all 32 bits); missing or unparsable
+  // gives the default.
   int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
-  // True only when the value reads as the integer 1.
+  // True only when the value reads as the integer 1; a missing or
+  // unparsable value gives the default.
   bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
 
   std::vector<std::string> SectionNames() const;
   // The keys of a section in file order.
   std::vector<std::string> SectionKeys(const std::string& section) const;
 
-  // Writing, used when saving a description: sets or adds key=value.
+  // Writing, used when saving a description: sets the first key=value of the
+  // first section of that name, or adds the key (and the section) at the end.
+  // WriteBool writes "1" or "0".
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
@@ -53,6 +63,9 @@ private:
   };
   const TSection* FindSection(const std::string& name) const;
   const TEntry* FindEntry(const std::string& section, const std::string& key) const;
+  TSection& AddSection(const std::string& name);
 
   std::vector<TSection> FSections;
+  // Upper-cased section name -> index of its first section in FSections.
+  std::unordered_map<std::string, size_t> FSectionIndex;
 };

@@ -7,8 +7,20 @@
 
 // printf-style formatting with the classic specifiers: %s %d %u %x %X with
 // widths, precision (%.2x pads with zeros to 2 digits, %0.2d likewise), "-"
-// for left alignment and %% for a percent sign. Arguments are strings or
-// integers; a mismatch raises EConvertError.
+// for left alignment and %% for a percent sign.
+//
+// The full form is "%" [index ":"] ["-"] [width] ["." precision] type, where
+// width and precision may be "*" (taken from the next argument). A width
+// starting with "0" pads numbers with zeros instead of blanks. For %d, %u, %x
+// and %X the precision is the least number of digits; for %s it is the most
+// characters shown. Both %x and %X give upper-case digits, as the program's
+// texts expect. Negative values of 32-bit arguments are shown by %u, %x and %X
+// as 32-bit two's complement, those of 64-bit arguments as 64-bit.
+//
+// Arguments are strings or integers. A mismatch, an unknown type letter or a
+// lone "%" at the end raises EConvertError "Format '%s' invalid or
+// incompatible with argument"; a missing argument raises EConvertError "No
+// argument for format '%s'" (the format text in both).
 class TFormatArg {
 public:
   TFormatArg(const std::string& s) : FIsText(true), FText(s) {}
@@ -16,19 +28,25 @@ public:
   TFormatArg(std::string_view s) : FIsText(true), FText(s) {}
   TFormatArg(int v) : FNumber(v) {}
   TFormatArg(unsigned v) : FNumber(v) {}
-  TFormatArg(long v) : FNumber(v) {}
-  TFormatArg(unsigned long v) : FNumber(static_cast<int64_t>(v)) {}
-  TFormatArg(long long v) : FNumber(v) {}
-  TFormatArg(unsigned long long v) : FNumber(static_cast<int64_t>(v)) {}
+  TFormatArg(long v) : FNumber(v), FIsWide(true) {}
+  TFormatArg(unsigned long v) : FNumber(static_cast<int64_t>(v)), FIsWide(true), FIsUnsigned(true) {}
+  TFormatArg(long long v) : FNumber(v), FIsWide(true) {}
+  TFormatArg(unsigned long long v) : FNumber(static_cast<int64_t>(v)), FIsWide(true), FIsUnsigned(true) {}
 
   bool IsText() const { return FIsText; }
   const std::string& Text() const { return FText; }
   int64_t Number() const { return FNumber; }
+  // True for 64-bit arguments (long, long long and their unsigned forms).
+  bool IsWide() const { return FIsWide; }
+  // True for unsigned 64-bit arguments, whose Number() may have wrapped.
+  bool IsUnsigned() const { return FIsUnsigned; }
 
 private:
   bool FIsText = false;
   std::string FText;
   int64_t FNumber = 0;
+  bool FIsWide = false;
+  bool FIsUnsigned = false;
 };
 std::string FormatArgs(std::string_view format, const TFormatArg* args, size_t count);
 template <typename... Args>
@@ -40,8 +58,10 @@ std::string Format(std::string_view format, const Args&... args)
 
 // Reads an integer: optional leading blanks, an optional sign, then decimal
 // digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X". Anything
-// else, including empty text and overflow of 32 bits, raises EConvertError
-// "'%s' is not a valid integer value" with the text as given.
+// else, including empty text, trailing characters and overflow of 32 bits,
+// raises EConvertError "'%s' is not a valid integer value" with the text as
+// given. Decimal values must lie in the int range; hexadecimal ones may use
+// all 32 bits ("$FFFFFFFF" reads as -1), as colour values are written so.
 int StrToInt(const std::string& s);
 // As StrToInt, returning the default instead of raising.
 int StrToIntDef(const std::string& s, int defaultValue);
@@ -73,3 +93,5 @@ std::string StringReplaceAll(std::string_view s, std::string_view from, std::str
 // Characters that Windows-1252 cannot hold, and invalid UTF-8, become "?".
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
+// The Unicode code point of one Windows-1252 byte.
+char32_t Cp1252CodePoint(unsigned char byte);

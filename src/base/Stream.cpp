@@ -1,6 +1,7 @@
 #include "base/Stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,12 +156,22 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const
 
 // ---------------------------------------------------------------------------
 
+void RaiseFileOpenError(const std::string& fileName, int errorCode)
+{
+  throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysErrorMessage(errorCode));
+}
+
+void RaiseFileCreateError(const std::string& fileName, int errorCode)
+{
+  throw EFCreateError("Cannot create file \"" + fileName + "\". " + SysErrorMessage(errorCode));
+}
+
 TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName(fileName)
 {
   if (mode == fmCreate) {
     FHandle = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (FHandle < 0)
-      throw EFCreateError("Cannot create file \"" + fileName + "\". " + SysErrorMessage(errno));
+      RaiseFileCreateError(fileName, errno);
     return;
   }
   int flags = O_RDONLY;
@@ -170,7 +181,15 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName
     flags = O_RDWR;
   FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC);
   if (FHandle < 0)
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysErrorMessage(errno));
+    RaiseFileOpenError(fileName, errno);
+  // A folder opens for reading but gives no bytes; refuse it here, so a
+  // reader sees the platform's open error instead of an empty file.
+  struct stat status;
+  if (::fstat(FHandle, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(FHandle);
+    FHandle = -1;
+    RaiseFileOpenError(fileName, EISDIR);
+  }
 }
 
 TFileStream::~TFileStream()
@@ -220,4 +239,10 @@ void TFileStream::SetSize(int64_t size)
 {
   if (::ftruncate(FHandle, size) != 0)
     throw EStreamError("Stream size cannot be changed. " + SysErrorMessage(errno));
+}
+
+void TFileStream::FlushToDisk()
+{
+  if (::fsync(FHandle) != 0)
+    throw EWriteError("Stream write error");
 }

@@ -84,9 +84,17 @@ enum TFileMode : unsigned {
   fmCreate = 0xFF00,
 };
 
+// The file errors of the platform, shared by every file helper:
+// EFOpenError "Cannot open file "%s". %s" and EFCreateError
+// "Cannot create file "%s". %s", the second %s being the system's text for
+// errorCode.
+[[noreturn]] void RaiseFileOpenError(const std::string& fileName, int errorCode);
+[[noreturn]] void RaiseFileCreateError(const std::string& fileName, int errorCode);
+
 // A file opened for reading, writing or both. Opening failures raise
 // EFOpenError "Cannot open file "%s". %s" and creation failures EFCreateError
 // "Cannot create file "%s". %s", the second %s being the system's reason.
+// A folder is not a file: opening one fails with the system's EISDIR text.
 class TFileStream : public TStream {
 public:
   TFileStream(const std::string& fileName, unsigned mode);
@@ -98,6 +106,9 @@ public:
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
   void SetSize(int64_t size) override;
+  // Waits until the written bytes are on the disk; raises EWriteError
+  // "Stream write error" when the system reports a failure.
+  void FlushToDisk();
   const std::string& FileName() const { return FFileName; }
 
 private:

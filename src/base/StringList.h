@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+// What Add does with a line equal (without regard to case) to one already in
+// a sorted list: keep the old one and return its index, add it anyway, or
+// raise EListError "String list does not allow duplicates". Unsorted lists
+// always accept duplicates.
+enum class TDuplicates { dupIgnore, dupAccept, dupError };
+
 class TStringList {
 public:
   TStringList() = default;
@@ -17,11 +23,14 @@ public:
   // Raises EListError "List index out of bounds (%d)" for a bad index.
   const std::string& operator[](int index) const;
   const std::string& Strings(int index) const { return (*this)[index]; }
+  // Changing a line of a sorted list raises EListError "Operation not allowed
+  // on sorted list", as Insert does.
   void SetStrings(int index, std::string value);
   void* Objects(int index) const;
   void SetObjects(int index, void* object);
 
-  // Adds at the end, or at the sorted position when Sorted is on; returns the index.
+  // Adds at the end, or at the sorted position when Sorted is on (after the
+  // lines equal to it); returns the index.
   int Add(std::string line);
   int AddObject(std::string line, void* object);
   void Insert(int index, std::string line);
@@ -38,10 +47,14 @@ public:
   void Sort();
   bool Sorted() const { return FSorted; }
   void SetSorted(bool sorted);
+  TDuplicates Duplicates() const { return FDuplicates; }
+  void SetDuplicates(TDuplicates duplicates) { FDuplicates = duplicates; }
 
   std::string Text() const;
   void SetText(const std::string& text);
   // name=value access: the line "NAME=..." matched without regard to case.
+  // Names() is the part before the first "=" ("" without one); setting an
+  // empty value deletes the line.
   std::string Names(int index) const;
   std::string Values(const std::string& name) const;
   void SetValues(const std::string& name, const std::string& value);
@@ -58,4 +71,5 @@ private:
   std::vector<std::string> FItems;
   std::vector<void*> FObjects;
   bool FSorted = false;
+  TDuplicates FDuplicates = TDuplicates::dupIgnore;
 };

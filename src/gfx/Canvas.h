@@ -7,6 +7,7 @@
 // Top..Bottom-1 with the pen and fills the inside with the brush unless the
 // brush is clear. Stretching is nearest-neighbour: src = srcLeft + dx * sw / dw.
 // Save and Restore keep the pen, brush, font, origin, clip and text settings.
+// Nothing is ever written outside the bitmap or the clip region.
 
 #include <memory>
 #include <optional>
@@ -50,6 +51,14 @@ enum : unsigned {
   DT_END_ELLIPSIS = 0x8000,
 };
 
+// The one nearest-neighbour rule of every stretch: the source index of
+// destination offset `offset` when `sourceSize` pixels from `sourceStart` are
+// spread over `destSize` pixels.
+inline int StretchSourceIndex(int sourceStart, int offset, int sourceSize, int destSize)
+{
+  return sourceStart + static_cast<int>(static_cast<long long>(offset) * sourceSize / destSize);
+}
+
 class TCanvas {
 public:
   explicit TCanvas(TBitmap& target);
@@ -81,15 +90,25 @@ public:
   bool TransparentText() const { return FState.TransparentText; }
   void SetTransparentText(bool transparent) { FState.TransparentText = transparent; }
 
+  // Reads are not clipped; outside the bitmap they give black.
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
 
   TPoint PenPos() const { return FState.PenPos; }
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
+  // The pen position is left unchanged.
   void Polyline(const std::vector<TPoint>& points);
+  // Fills the inside with the brush (even-odd rule; a pixel is inside when
+  // its own point is, points on the left and top edges included, those on the
+  // right and bottom edges not), then outlines the closed figure with the pen.
   void Polygon(const std::vector<TPoint>& points);
+  // With a clear pen the filled area leaves out the last column and row, as
+  // the outline would have covered them.
   void Rectangle(const TRect& rect);
+  // The ellipse inscribed in rect, filled with the brush and outlined with
+  // the pen (width pixels thick, inside the rectangle).
+  void Ellipse(const TRect& rect);
   void FillRect(const TRect& rect);   // brush colour, whatever the brush style
   void FrameRect(const TRect& rect);  // one-pixel frame in the brush colour
   void FillRegion(const TRegion& region, TColor color);  // region in logical coordinates
@@ -97,18 +116,27 @@ public:
   // right edges (with the top-right corner) in bottomRight, width times inward.
   void Frame3D(TRect rect, TColor topLeft, TColor bottomRight, int width);
 
-  // Text at (x, y) as the top-left of its cell.
+  // Text at (x, y) as the top-left of its cell; the pen moves to its end.
   void TextOut(int x, int y, const std::string& text);
-  // TextOut clipped to rect.
+  // TextOut clipped to rect; an opaque background fills the whole rect.
   void TextRect(const TRect& rect, int x, int y, const std::string& text);
   TSize TextExtent(const std::string& text);
   int TextWidth(const std::string& text) { return TextExtent(text).cx; }
   int TextHeight(const std::string& text) { return TextExtent(text).cy; }
-  // Formatted text in a rectangle with the DT_ flags; returns the text height.
-  // With DT_CALCRECT it only measures and adjusts rect.
+  // Formatted text in a rectangle with the DT_ flags; returns the text height
+  // (lines times the cell height). Lines break at CR LF, lone CR and lone LF
+  // unless DT_SINGLELINE; DT_WORDBREAK breaks at blanks to fit the width (a
+  // word longer than the width stays whole); DT_VCENTER and DT_BOTTOM apply
+  // to single lines only; DT_END_ELLIPSIS cuts each line that is too wide and
+  // ends it with "..."; "&x" underlines x and "&&" shows "&" unless
+  // DT_NOPREFIX. The text is clipped to rect unless DT_NOCLIP.
+  // With DT_CALCRECT it only measures: rect keeps its top-left and gets the
+  // width of the widest line and the height of all lines.
   int DrawText(const std::string& text, TRect& rect, unsigned flags);
 
-  // Bitmap copies: source pixels into the logical rectangle.
+  // Bitmap copies: source pixels into the logical rectangle, stretched with
+  // StretchSourceIndex when the sizes differ. Source pixels outside the source
+  // bitmap are left out; a copy of the target onto itself works on a snapshot.
   void Draw(int x, int y, const TBitmap& source);
   void CopyRect(const TRect& dest, const TBitmap& source, const TRect& sourceRect);
   void StretchDraw(const TRect& dest, const TBitmap& source);
@@ -125,6 +153,20 @@ private:
     TPoint PenPos;
     bool TransparentText = false;
   };
+
+  // The clip in device pixels: the clip region within the bitmap.
+  TRegion DeviceClip() const;
+  TPoint ToDevice(TPoint p) const { return {p.X + FState.Origin.X, p.Y + FState.Origin.Y}; }
+  TRect ToDevice(const TRect& r) const { return r.Offset(FState.Origin.X, FState.Origin.Y); }
+  void FillClipped(const TRect& deviceRect, TColor rgb, const TRegion& clip);
+  void PlotPen(int x, int y, TColor rgb, int width, const TRegion& clip);
+  void DrawLine(TPoint from, TPoint to, const TRegion& clip);  // device points
+  void DrawClosedOutline(const std::vector<TPoint>& devicePoints, const TRegion& clip);
+  // One line of text with its cell's top-left at a device point; marks holds
+  // a non-zero byte for every character to underline.
+  void DrawTextLine(int x, int y, const std::string& text, const std::string& marks, const TRegion& clip,
+                    bool opaque);
+  void StretchCopy(const TRect& dest, const TBitmap& source, const TRect& sourceRect, const TColor* keyColor);
 
   TBitmap* FTarget;
   TState FState;

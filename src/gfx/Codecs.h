@@ -22,7 +22,8 @@ class TStream;
 // bits, BI_RGB and BI_BITFIELDS, both row orders (RLE as well when reading a
 // whole file).
 void ReadBmpImage(TStream& stream, TBitmap& bitmap);
-// Reads a whole BMP file, honouring the file header's pixel offset.
+// Reads a whole BMP file, honouring the file header's pixel offset (which also
+// bounds the colour table) and reading RLE data up to biSizeImage or the end.
 void LoadBmpFile(const std::string& fileName, TBitmap& bitmap);
 void ReadBmpFile(TStream& stream, TBitmap& bitmap);
 // Writes a 24-bit BI_RGB BMP image, packed (pixels right after the header).
@@ -30,7 +31,9 @@ void WriteBmpImage(TStream& stream, const TBitmap& bitmap);
 void SaveBmpFile(const std::string& fileName, const TBitmap& bitmap);
 
 // Decodes a JPEG (grey, RGB, CMYK) to 24 bits. libjpeg's errors raise
-// EInvalidGraphic with libjpeg's message; it never ends the process.
+// EInvalidGraphic with libjpeg's message; it never ends the process. Data that
+// ends before the last row raises "Premature end of JPEG file". The stream is
+// left just after the picture.
 void ReadJpeg(TStream& stream, TBitmap& bitmap);
 void LoadJpegFile(const std::string& fileName, TBitmap& bitmap);
 
@@ -40,11 +43,15 @@ struct TIconImage {
   std::vector<bool> Transparent;  // Width * Height, row-major
 };
 // Reads the entries of an .ico file (BMP entries with their AND mask, PNG
-// entries through libpng), largest first.
+// entries through libpng), largest first (deeper first among equal sizes).
+// 32-bit entries with alpha count pixels below alpha 128 as transparent.
+// Errors raise EInvalidGraphic "Icon image is not valid[: detail]".
 std::vector<TIconImage> ReadIcon(TStream& stream);
 
-// Writes a PNG. With a palette (up to 256 colours, 8 bits per pixel indexes),
-// else 24-bit truecolour. Deflated by zlib at level 9.
+// Writes a PNG. With a palette (up to 256 plain RGB colours, 8 bits per pixel
+// indexes, every index inside the palette), else 24-bit truecolour. Rows use
+// filter 0 and form one zlib stream at level 9, split into IDAT chunks of
+// 0x3FFFF bytes and a last shorter one. An empty picture raises EInvalidGraphic.
 void WritePng(TStream& stream, const TBitmap& bitmap);
 void WritePngIndexed(TStream& stream, int width, int height, const std::vector<uint8_t>& indexes,
                      const std::vector<TColor>& palette);

@@ -7,7 +7,9 @@
 //
 // Height: a positive value is the cell height in pixels (ascent + descent of
 // the font's Windows metrics); a negative value is the character height (cell
-// height minus internal leading). Text is Windows-1252.
+// height minus internal leading). 0 asks for the default height (-11);
+// heights beyond 1000 pixels either way are drawn at 1000. Text is
+// Windows-1252: each byte is shown as its Unicode character.
 
 #include <cstdint>
 #include <functional>
@@ -57,7 +59,9 @@ public:
   // Fires after any change of name, height, style, colour or pitch.
   std::function<void()> OnChange;
 
-  // The resolved face (shared, cached by name, height and style).
+  // The resolved face (shared, cached by name, height and style; see
+  // gfx/FontFace.h). Raises EInvalidGraphic when no font is installed at all
+  // or the chosen file cannot be read.
   std::shared_ptr<TFontFace> Face() const;
   TFontMetrics Metrics() const;
 
@@ -68,8 +72,9 @@ private:
   int FHeight = -11;
   TFontStyles FStyle = 0;
   TColor FColor = clWindowText;
-  uint8_t FCharSet = 1;
+  uint8_t FCharSet = 1;  // stored only: text is always Windows-1252
   TFontPitch FPitch = TFontPitch::fpDefault;
+  mutable std::shared_ptr<TFontFace> FFace;  // resolved on first use, dropped on change
 };
 
 // The font families the font combo boxes offer: the installed scalable

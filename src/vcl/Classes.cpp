@@ -56,12 +56,23 @@ void TComponent::BeginLoading()
 
 void TComponent::EndLoading()
 {
+  // Every component leaves the loading state before any Loaded runs, so a
+  // Loaded handler sees its siblings as fully loaded; then Loaded runs owner
+  // first, in creation order.
+  std::vector<TComponent*> loaded;
+  CollectLoading(loaded);
+  for (TComponent* c : loaded)
+    c->FComponentState &= ~static_cast<unsigned>(csLoading);
+  for (TComponent* c : loaded)
+    c->Loaded();
+}
+
+void TComponent::CollectLoading(std::vector<TComponent*>& list)
+{
+  if (IsLoading())
+    list.push_back(this);
   for (TComponent* c : FComponents)
-    c->EndLoading();
-  if (IsLoading()) {
-    FComponentState &= ~static_cast<unsigned>(csLoading);
-    Loaded();
-  }
+    c->CollectLoading(list);
 }
 
 void TComponent::Loaded() {}
@@ -102,6 +113,9 @@ void TComponent::InsertComponent(TComponent* component)
     component->FOwner->RemoveComponent(component);
   component->FOwner = this;
   FComponents.push_back(component);
+  // A component created while its owner is being built is part of that build.
+  if (IsLoading())
+    component->BeginLoading();
   Notification(component, opInsert);
 }
 

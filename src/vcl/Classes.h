@@ -69,6 +69,7 @@ protected:
 
 private:
   void DestroyComponents();
+  void CollectLoading(std::vector<TComponent*>& list);
 
   TComponent* FOwner = nullptr;
   std::string FName;

@@ -1,0 +1,69 @@
+#pragma once
+// The screen the window system shows its top-level windows on.
+//
+// Only top-level windows are real; child windows are drawn into their
+// top-level window's back-buffer by the core. A display is called from any
+// thread that owns windows, so every method must be thread-safe and must not
+// call back into the window system while the caller waits (input goes the
+// other way, through the functions of wm/Input.h).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/Region.h"
+#include "wm/Messages.h"
+
+class TBitmap;
+class TClock;
+
+struct TMonitor {
+  TRect Bounds;
+  TRect WorkArea;
+};
+
+// How a top-level window is shown.
+struct TNativeWindowInfo {
+  TRect Bounds;              // screen coordinates
+  std::string Title;         // Windows-1252
+  bool Decorated = false;    // keeps the window manager's frame (a plain dialog)
+  bool Popup = false;        // drop-down, menu, hint: never takes activation
+  bool TopMost = false;
+  bool ToolWindow = false;   // not shown in the task bar
+};
+
+class TDisplay {
+public:
+  virtual ~TDisplay() = default;
+
+  virtual TClock& Clock() = 0;
+  // Monitor 0 is the primary one.
+  virtual std::vector<TMonitor> Monitors() = 0;
+  // The system version that the compatibility checks of the program see.
+  virtual std::pair<int, int> SystemVersion() = 0;
+
+  virtual void CreateNativeWindow(HWND hwnd, const TNativeWindowInfo& info) = 0;
+  virtual void DestroyNativeWindow(HWND hwnd) = 0;
+  virtual void SetNativeBounds(HWND hwnd, const TRect& bounds) = 0;
+  virtual void SetNativeTitle(HWND hwnd, const std::string& title) = 0;
+  virtual void ShowNativeWindow(HWND hwnd, bool show, bool activate) = 0;
+  // Puts the window above the program's other windows. The core keeps the
+  // full z-order (EnumTopLevelWindows); the display only follows raises.
+  virtual void RaiseNativeWindow(HWND hwnd) = 0;
+  // The window's shape in window coordinates; none = rectangular.
+  virtual void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) = 0;
+  virtual void SetNativeAlpha(HWND hwnd, uint8_t alpha) = 0;
+  // Shows the `changed` part (window coordinates) of the window's back-buffer.
+  virtual void Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed) = 0;
+
+  virtual void SetCursorShape(int cursorId) = 0;
+  // Grab the pointer for the program while a window holds the capture.
+  virtual void SetPointerGrab(bool grab) = 0;
+  virtual TPoint PointerPosition() = 0;
+  virtual void WarpPointer(TPoint screenPoint) = 0;
+
+  virtual void SetClipboardText(const std::string& text) = 0;  // Windows-1252
+  virtual std::string ClipboardText() = 0;
+  virtual void Beep() = 0;
+};

@@ -1,0 +1,89 @@
+// Cursor, clipboard, screen and system metrics, as the display reports them.
+
+#include "wm/Display.h"
+#include "wm/WindowSystem.h"
+
+using namespace wm;
+
+namespace {
+
+// Without a display: one 1024 x 768 screen with a task bar strip at the bottom.
+const TMonitor DefaultMonitor{{0, 0, 1024, 768}, {0, 0, 1024, 738}};
+
+TMonitor PrimaryMonitor()
+{
+  TDisplay* display = GetDisplay();
+  if (!display)
+    return DefaultMonitor;
+  std::vector<TMonitor> monitors = display->Monitors();
+  return monitors.empty() ? DefaultMonitor : monitors.front();
+}
+
+}  // namespace
+
+int SetCursor(int cursorId)
+{
+  TDisplay* display;
+  int previous;
+  {
+    std::lock_guard<std::mutex> lock(State().Lock);
+    previous = State().Cursor;
+    State().Cursor = cursorId;
+    display = State().Display;
+  }
+  if (display && previous != cursorId)
+    display->SetCursorShape(cursorId);
+  return previous;
+}
+
+int GetCursor()
+{
+  std::lock_guard<std::mutex> lock(State().Lock);
+  return State().Cursor;
+}
+
+bool SetClipboardText(const std::string& text)
+{
+  if (TDisplay* display = GetDisplay()) {
+    display->SetClipboardText(text);
+    return true;
+  }
+  std::lock_guard<std::mutex> lock(State().Lock);
+  State().Clipboard = text;
+  return true;
+}
+
+std::string GetClipboardText()
+{
+  if (TDisplay* display = GetDisplay())
+    return display->ClipboardText();
+  std::lock_guard<std::mutex> lock(State().Lock);
+  return State().Clipboard;
+}
+
+TRect GetWorkArea() { return PrimaryMonitor().WorkArea; }
+
+TRect GetScreenRect() { return PrimaryMonitor().Bounds; }
+
+int GetSystemMetrics(int index)
+{
+  switch (index) {
+  case SM_CXSCREEN: return GetScreenRect().Width();
+  case SM_CYSCREEN: return GetScreenRect().Height();
+  case SM_CXDOUBLECLK:
+  case SM_CYDOUBLECLK: return 4;
+  case SM_CXDRAG:
+  case SM_CYDRAG: return 4;
+  case SM_CXMINTRACK: return 112;
+  case SM_CYMINTRACK: return 27;
+  case SM_CXMAXTRACK: return GetScreenRect().Width() + 12;
+  case SM_CYMAXTRACK: return GetScreenRect().Height() + 12;
+  default: return 0;
+  }
+}
+
+void MessageBeep()
+{
+  if (TDisplay* display = GetDisplay())
+    display->Beep();
+}

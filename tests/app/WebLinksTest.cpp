@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
+
+#include "app/WebLinks.h"
+#include "os/Registry.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TEST(WebLinks, MakeMoneyAddressDependsOnTheAffiliateId)
+{
+  EXPECT_EQ(MakeMoneyAddress(""), std::string(MakerSites::MakeMoneySite));
+  EXPECT_EQ(MakeMoneyAddress("1234"), std::string(MakerSites::MakeMoneySite) + "1234");
+  EXPECT_EQ(MakeMoneyAddress("?afid=77"), std::string(MakerSites::PartnerPage) + "?afid=77");
+  EXPECT_EQ(MakeMoneyAddress("?AFID=77"), std::string(MakerSites::MakeMoneySite) + "?AFID=77");
+  EXPECT_EQ(HelpAddress().substr(HelpAddress().size() - 13), "/corvellahelp");
+}
+
+TEST(WebLinks, BrowserPathIsTheTextBetweenTheFirstTwoQuotes)
+{
+  const std::pair<const char*, const char*> cases[] = {
+      {"\"/usr/bin/firefox\" -new \"%1\"", "/usr/bin/firefox"},
+      {"/usr/bin/firefox %1", ""},
+      {"\"/usr/bin/firefox", ""},
+      {"x \"/opt/b b/run\"", "/opt/b b/run"},
+      {"", ""},
+  };
+  for (const auto& [command, path] : cases)
+    EXPECT_EQ(BrowserPathFromCommand(command), path) << command;
+}
+
+TEST(WebLinks, OpenWebPageStartsTheRegisteredProgramWithTheAddressOnly)
+{
+  TTempFolder folder;
+  const std::string script = folder.Write("browser.sh", "#!/bin/sh\necho \"$#:$1\" > \"$0.out\"\n");
+  chmod(script.c_str(), 0755);
+  Registry::WriteString(THKey::HKEY_CLASSES_ROOT, "\\htmlfile\\shell\\open\\command", "",
+                        "\"" + script + "\" --new-window \"%1\"");
+  EXPECT_TRUE(OpenWebPage("https://a.example/x?y=1"));
+  std::string out;
+  for (int i = 0; i < 500 && out.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    out = TTempFolder::Read(script + ".out");
+  }
+  EXPECT_EQ(out, "1:https://a.example/x?y=1\n");
+  Registry::Clear();
+}
+
+TEST(WebLinks, NoRegisteredBrowserDoesNothing)
+{
+  Registry::Clear();
+  EXPECT_FALSE(OpenWebPage("https://a.example/"));
+  Registry::WriteString(THKey::HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", "", "");
+  EXPECT_FALSE(OpenWebPage("https://a.example/"));
+  Registry::Clear();
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "WmTest.h"
+
+using Windows = WmTest;
+
+TEST_F(Windows, ActivationDeactivatesTheOldWindowBeforeTheNewOneTakesFocus)
+{
+  HWND a = Top(Bounds(0, 0, 50, 50));
+  HWND b = Top(Bounds(100, 0, 50, 50), WS_POPUP);
+  Pump();
+  ClearLog();
+  ShowWindow(b, SW_SHOW);
+  using P = std::pair<HWND, UINT>;
+  EXPECT_EQ(Sequence({WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS}),
+            (std::vector<P>{{a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_NCACTIVATE}, {b, WM_ACTIVATE},
+                            {a, WM_KILLFOCUS}, {b, WM_SETFOCUS}}));
+  for (const TLogged& e : Log()) {
+    if (e.Message == WM_ACTIVATE) {
+      EXPECT_EQ(LOWORD(e.wParam), e.Window == a ? WA_INACTIVE : WA_ACTIVE);
+    }
+  }
+  EXPECT_EQ(EnumTopLevelWindows().front(), b);
+}
+
+TEST_F(Windows, AClickActivatesButPopupsTakeNoActivation)
+{
+  HWND a = Top(Bounds(0, 0, 50, 50));
+  HWND popup = Top(Bounds(200, 0, 50, 50), WS_POPUP | WS_VISIBLE, WS_EX_NOACTIVATE | WS_EX_TOPMOST);
+  HWND b = Top(Bounds(100, 0, 50, 50));
+  EXPECT_EQ(GetActiveWindow(), b);
+  Pump();
+  ClearLog();
+  Display.Click({10, 10});
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), a);
+  for (const TLogged& e : Log()) {
+    if (e.Message == WM_ACTIVATE && e.Window == a) {
+      EXPECT_EQ(LOWORD(e.wParam), WA_CLICKACTIVE);
+    }
+  }
+  EXPECT_EQ(Messages(a, {WM_MOUSEACTIVATE}).size(), 1u);
+  Display.Click({210, 10});
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(Messages(popup, {WM_LBUTTONDOWN}).size(), 1u);
+  EXPECT_EQ(EnumTopLevelWindows().front(), popup);  // top-most stays above
+}
+
+TEST_F(Windows, LosingTheApplicationFocusDeactivatesTheActiveWindow)
+{
+  HWND a = Top(Bounds(0, 0, 50, 50));
+  Pump();
+  ClearLog();
+  Display.SetApplicationFocus(false);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
+  EXPECT_EQ(Messages(a, {WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}),
+            (std::vector<UINT>{WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}));
+  Display.SetApplicationFocus(true);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetFocus(), a);
+}
+
+TEST_F(Windows, SetWindowPosClampsToTheTrackingSizesAndReportsOnlyWhatChanged)
+{
+  HWND hwnd = Top(Bounds(0, 0, 200, 200), WS_POPUP | WS_VISIBLE | WS_THICKFRAME);
+  Handle(hwnd, [](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+    if (m == WM_GETMINMAXINFO) {
+      reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = {150, 120};
+      return 0;
+    }
+    return std::nullopt;
+  });
+  Pump();
+  ClearLog();
+  SetWindowPos(hwnd, nullptr, 10, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(Messages(hwnd, {WM_MOVE, WM_SIZE, WM_NCCALCSIZE}), (std::vector<UINT>{WM_MOVE}));
+  ClearLog();
+  SetWindowPos(hwnd, nullptr, 0, 0, 100, 300, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(GetWindowRect(hwnd), Bounds(10, 0, 150, 300));
+  EXPECT_EQ(Messages(hwnd, {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
+            (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}));
+  for (const TLogged& e : Log()) {
+    if (e.Message == WM_SIZE) {
+      EXPECT_EQ(e.lParam, MAKELPARAM(150, 300));
+    }
+  }
+}
+
+TEST_F(Windows, MaximizeFillsTheWorkAreaAndRestoreReturns)
+{
+  HWND hwnd = Top(Bounds(30, 40, 200, 100));
+  ASSERT_EQ(GetWorkArea(), Rect(0, 0, 1024, 738));
+  ShowWindow(hwnd, SW_MAXIMIZE);
+  EXPECT_TRUE(IsZoomed(hwnd));
+  EXPECT_EQ(GetWindowRect(hwnd), Rect(0, 0, 1024, 738));
+  bool maximizedSize = false;
+  for (const TLogged& e : Log())
+    maximizedSize |= e.Message == WM_SIZE && e.wParam == SIZE_MAXIMIZED;
+  EXPECT_TRUE(maximizedSize);
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_FALSE(IsZoomed(hwnd));
+  EXPECT_EQ(GetWindowRect(hwnd), Bounds(30, 40, 200, 100));
+  Display.SetMonitors({{Rect(0, 0, 800, 600), Rect(0, 20, 800, 600)}});
+  EXPECT_EQ(GetWorkArea(), Rect(0, 20, 800, 600));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+}
+
+TEST_F(Windows, TheWindowListFindsTheMainWindowAndReadsAnyWindow)
+{
+  HWND tool = Top(Bounds(0, 0, 10, 10), WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, "PlainWindow");
+  HWND main = CreateWindowEx(0, "TestWindow", "Main", WS_POPUP, 0, 0, 10, 10, nullptr);
+  HWND owned = Top(Bounds(0, 0, 10, 10), WS_POPUP | WS_VISIBLE, 0, "TestWindow", main);
+  EXPECT_EQ(FindMainWindow(), nullptr);
+  ShowWindow(main, SW_SHOWNA);
+  EXPECT_EQ(FindMainWindow(), main);
+  EXPECT_EQ(GetOwner(owned), main);
+  EXPECT_EQ(GetClassName(tool), "PlainWindow");
+  EXPECT_EQ(FindWindow("TestWindow", "Main"), main);
+  SetWindowText(main, "Renamed");
+  EXPECT_EQ(GetWindowText(main), "Renamed");
+  EXPECT_EQ(Display.NativeTitle(main), "Renamed");
+  DestroyWindow(main);  // owned windows go with their owner
+  EXPECT_FALSE(IsWindow(owned));
+}
+
+TEST_F(Windows, ClipboardTextAndSystemVersionComeFromTheDisplay)
+{
+  SetClipboardText("caf\xE9");
+  EXPECT_EQ(GetClipboardText(), "caf\xE9");
+  EXPECT_EQ(Display.ClipboardText(), "caf\xE9");
+  EXPECT_EQ(Display.SystemVersion(), std::make_pair(6, 1));
+}
+
+TEST_F(Windows, LayeredWindowsTakeAConstantAlpha)
+{
+  HWND plain = Top(Bounds(0, 0, 10, 10));
+  HWND layered = Top(Bounds(0, 0, 10, 10), WS_POPUP | WS_VISIBLE, WS_EX_LAYERED);
+  EXPECT_FALSE(SetLayeredWindowAttributes(plain, 0, 100, LWA_ALPHA));
+  EXPECT_TRUE(SetLayeredWindowAttributes(layered, 0, 100, LWA_ALPHA));
+  EXPECT_EQ(GetWindowAlpha(layered), 100);
+  EXPECT_EQ(Display.NativeAlpha(layered), 100);
+}
+
+TEST_F(Windows, AModalLoopDisablesTheOthersAndKeepsTimersAndHandOversRunning)
+{
+  HWND main = Top(Bounds(0, 0, 100, 100));
+  HWND dialog = CreateWindowEx(0, "TestWindow", "Dialog", WS_POPUP, 200, 0, 100, 100, main);
+  int mainTicks = 0;
+  bool handedOver = false;
+  bool done = false;
+  Handle(main, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_TIMER)
+      ++mainTicks;
+    if (m == WM_APP + 1)
+      handedOver = true;
+    return std::nullopt;
+  });
+  Handle(dialog, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_TIMER)
+      done = mainTicks >= 3 && handedOver;
+    return std::nullopt;
+  });
+  SetTimer(main, 1, 20);
+  SetTimer(dialog, 1, 100);
+  Pump();
+  ClearLog();
+  std::atomic<bool> stop{false};
+  std::thread clock([&] {
+    // Another thread hands work over, then time passes.
+    PostMessage(main, WM_APP + 1);
+    while (!stop) {
+      Display.Advance(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  bool mainEnabledInside = true;
+  Handle(dialog, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_TIMER) {
+      mainEnabledInside = IsWindowEnabled(main);
+      Display.Click({50, 50});  // swallowed: the main window is disabled
+      done = mainTicks >= 3 && handedOver;
+    }
+    return std::nullopt;
+  });
+  RunModalLoop(dialog, [&] { return done; });
+  stop = true;
+  clock.join();
+  EXPECT_FALSE(mainEnabledInside);
+  EXPECT_TRUE(IsWindowEnabled(main));
+  EXPECT_GE(mainTicks, 3);
+  EXPECT_TRUE(handedOver);
+  EXPECT_EQ(Messages(main, {WM_CANCELMODE}).size(), 1u);
+  EXPECT_TRUE(Messages(main, {WM_LBUTTONDOWN}).empty());
+  EXPECT_GE(Display.Beeps(), 1);
+  EXPECT_EQ(GetActiveWindow(), main);
+}
+
+TEST_F(Windows, ADialogOnASecondThreadShowsPaintsAndTakesInputWhileTheFirstIsBlocked)
+{
+  HWND main = Top(Bounds(0, 0, 100, 100));
+  Pump();
+  std::promise<HWND> shown;
+  std::promise<TPoint> clicked;
+  std::thread reporter([&] {
+    HWND dialog = CreateWindowEx(0, "PlainWindow", "Report", WS_POPUP, 300, 300, 120, 80, main);
+    PaintWith(dialog, clRed);
+    Handle(dialog, [&, inner = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>()](
+                       HWND h, UINT m, WPARAM w, LPARAM l) mutable -> std::optional<LRESULT> {
+      if (m == WM_PAINT) {
+        TPaintDC dc(h);
+        dc.Canvas().Brush().Color = clRed;
+        dc.Canvas().FillRect(GetClientRect(h));
+        return 0;
+      }
+      if (m == WM_LBUTTONDOWN) {
+        clicked.set_value(PointFromLParam(l));
+        PostQuitMessage(0);
+      }
+      (void)w;
+      return std::nullopt;
+    });
+    ShowWindow(dialog, SW_SHOW);  // takes activation from the blocked thread's window
+    UpdateWindow(dialog);
+    shown.set_value(dialog);
+    TMsg msg;
+    while (GetMessage(msg))
+      DispatchMessage(msg);
+    DestroyWindow(dialog);
+  });
+  // This thread now blocks: it handles no message until the dialog is done.
+  HWND dialog = shown.get_future().get();
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_EQ(Display.WindowPixel(dialog, 10, 10), clRed);
+  EXPECT_EQ(GetWindowText(dialog), "Report");
+  Display.Click({310, 320});
+  auto future = clicked.get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(future.get(), Point(10, 20));
+  reporter.join();
+  Pump();
+  EXPECT_FALSE(IsWindow(dialog));
+  // The main window heard of its deactivation once it looked at its queue again.
+  EXPECT_EQ(Messages(main, {WM_NCACTIVATE}).size(), 2u);
+}
