@@ -803,7 +803,7 @@ void TGIFWriter::Write()
 // ---------------------------------------------------------------------------
 // TGIFImage
 
-TGIFImage::TGIFImage() : FGlobalData(std::make_shared<TGIFData>()) {}
+TGIFImage::TGIFImage() : FGlobalData(std::make_shared<TGIFData>()) { TGraphic::SetTransparent(true); }
 
 TGIFImage::~TGIFImage() = default;
 
@@ -825,12 +825,6 @@ void TGIFImage::Clear()
 {
   Reset();
   Changed();
-}
-
-void TGIFImage::Changed()
-{
-  if (OnChange)
-    OnChange(*this);
 }
 
 TGIFData& TGIFImage::MutableGlobalData()
@@ -889,18 +883,6 @@ void TGIFImage::WriteToStream(TStream& stream) const
   writer.Write();
 }
 
-void TGIFImage::LoadFromFile(const std::string& fileName)
-{
-  TFileStream stream(fileName, fmOpenRead);
-  ReadFromStream(stream);
-}
-
-void TGIFImage::SaveToFile(const std::string& fileName) const
-{
-  TFileStream stream(fileName, fmCreate);
-  WriteToStream(stream);
-}
-
 void TGIFImage::ReadFormData(TStream& stream)
 {
   const uint32_t size = stream.ReadDWord();
@@ -940,7 +922,8 @@ void TGIFImage::Assign(const TGIFImage& source)
   FHasLoopBlock = source.FHasLoopBlock;
   FDamaged = source.FDamaged;
   FFormatVersion = source.FFormatVersion;
-  FTransparent = source.FTransparent;
+  if (source.TransparentEnabled() != TransparentEnabled())
+    TGraphic::SetTransparent(source.TransparentEnabled());
   Changed();
 }
 
@@ -1003,16 +986,8 @@ bool TGIFImage::Empty() const
 
 bool TGIFImage::Transparent() const
 {
-  return FTransparent && std::any_of(FFrameList.begin(), FFrameList.end(),
+  return TransparentEnabled() && std::any_of(FFrameList.begin(), FFrameList.end(),
                                      [](const auto& frame) { return frame->KeyColor() != clNone; });
-}
-
-void TGIFImage::SetTransparent(bool transparent)
-{
-  if (FTransparent == transparent)
-    return;
-  FTransparent = transparent;
-  Changed();
 }
 
 std::vector<TColor> TGIFImage::Palette() const
@@ -1026,5 +1001,11 @@ void TGIFImage::Draw(TBitmap& target, const TRect& rect) const
 {
   if (Empty() || FActiveFrame < 0)
     return;
-  Frame(FActiveFrame).Draw(target, rect, FTransparent);
+  Frame(FActiveFrame).Draw(target, rect, TransparentEnabled());
+}
+
+void RegisterGifPicture()
+{
+  TPicture::RegisterFileFormat(GifFileExtension(), GifDescription(),
+                               [] { return std::make_unique<TGIFImage>(); });
 }

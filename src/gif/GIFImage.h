@@ -20,6 +20,7 @@
 #include "gfx/Bitmap.h"
 #include "gfx/Color.h"
 #include "gfx/Types.h"
+#include "vcl/Graphics.h"
 
 class TCanvas;
 class TStream;
@@ -41,6 +42,11 @@ extern const char* const SGIFResize;            // setting Width or Height
 inline const char* GifFileExtension() { return "gif"; }
 inline const char* GifDescription() { return "CompuServe GIF Image"; }
 inline const char* GifClipboardFormatName() { return "GIF Image"; }
+
+// Registers TGIFImage as the picture class for "gif" files, so that
+// TPicture::LoadFromFile opens them. Called once at start-up; calling it again
+// does no harm.
+void RegisterGifPicture();
 
 // The largest frame, in pixels, that decoding accepts; a larger one raises
 // EOutOfMemory "Out of memory" instead of taking the machine's memory. The
@@ -170,10 +176,10 @@ private:
   TColorReduction FReduction = TColorReduction::rmPopular;
 };
 
-class TGIFImage {
+class TGIFImage : public TGraphic {
 public:
   TGIFImage();
-  ~TGIFImage();
+  ~TGIFImage() override;
   TGIFImage(const TGIFImage&) = delete;
   TGIFImage& operator=(const TGIFImage&) = delete;
 
@@ -185,10 +191,8 @@ public:
   void ReadFromStream(TStream& stream);
   // Writes the image as a GIF file. Raises SGIFNoData without frames.
   void WriteToStream(TStream& stream) const;
-  void LoadFromStream(TStream& stream) { ReadFromStream(stream); }
-  void SaveToStream(TStream& stream) const { WriteToStream(stream); }
-  void LoadFromFile(const std::string& fileName);
-  void SaveToFile(const std::string& fileName) const;
+  void LoadFromStream(TStream& stream) override { ReadFromStream(stream); }
+  void SaveToStream(TStream& stream) const override { WriteToStream(stream); }
   // The form-data layout: a 4-byte little-endian length, then the GIF.
   void ReadFormData(TStream& stream);
   void WriteFormData(TStream& stream) const;
@@ -218,16 +222,17 @@ public:
   int LogicalWidth() const { return Empty() ? 0 : FLogicalWidth; }
   int LogicalHeight() const { return Empty() ? 0 : FLogicalHeight; }
   // The size of the current frame's bitmap; 0 when empty or none is current.
-  int Width() const;
-  int Height() const;
+  int Width() const override;
+  int Height() const override;
   // The size of a GIF is that of its frames: both setters raise SGIFResize.
   [[noreturn]] void SetWidth(int width);
   [[noreturn]] void SetHeight(int height);
-  bool Empty() const;
-  // True when transparency is switched on and a frame has a transparent colour.
+  bool Empty() const override;
+  // True when transparency is switched on and a frame has a transparent
+  // colour. (TGraphic::Transparent, reached through a TGraphic, is the switch
+  // alone.)
   bool Transparent() const;
-  bool TransparentEnabled() const { return FTransparent; }
-  void SetTransparent(bool transparent);
+  bool TransparentEnabled() const { return TGraphic::Transparent(); }
 
   TColor ScreenBackground() const { return FScreenBackground; }
   void SetScreenBackground(TColor color) { FScreenBackground = color; }
@@ -243,10 +248,10 @@ public:
   // Draws the current frame stretched into rect (target coordinates); with
   // Transparent on, the frame's KeyColor pixels are left out.
   void Draw(TBitmap& target, const TRect& rect) const;
-  void Draw(TCanvas& canvas, const TRect& rect) const;
+  void Draw(TCanvas& canvas, const TRect& rect) const override;
 
-  // Fired after every change of the content (load, assignment, new frame).
-  std::function<void(TGIFImage&)> OnChange;
+  // OnChange (from TGraphic) fires after every change of the content: load
+  // (also a failed one), assignment, new frame, transparency switch.
 
 private:
   friend class TGIFFrame;
@@ -254,7 +259,6 @@ private:
   friend class TGIFWriter;
 
   void Reset();
-  void Changed();
   TGIFData& MutableGlobalData();
 
   std::shared_ptr<TGIFData> FGlobalData;
@@ -267,5 +271,4 @@ private:
   bool FHasLoopBlock = false;
   bool FDamaged = false;
   TGIFVersion FFormatVersion = gvNone;
-  bool FTransparent = true;
 };

@@ -1,5 +1,4 @@
-// Drawing a GIF image on a canvas. Kept apart from the rest of the image so
-// that programs which never draw on a canvas do not link the canvas.
+// Drawing a GIF image on a canvas.
 #include "gfx/Canvas.h"
 #include "gif/GIFImage.h"
 #include "gif/GifDraw.h"
@@ -10,7 +9,7 @@ void TGIFImage::Draw(TCanvas& canvas, const TRect& rect) const
     return;
   const TGIFFrame& frame = Frame(FActiveFrame);
   const TBitmap& bitmap = frame.DecodedBitmap();
-  const TColor key = FTransparent ? frame.KeyColor() : clNone;
+  const TColor key = TransparentEnabled() ? frame.KeyColor() : clNone;
   if (key == clNone) {
     canvas.StretchDraw(rect, bitmap);
     return;

@@ -63,7 +63,7 @@ TEST(GIFImageRead, LoadFiresOnChangeEvenWhenItFails)
 {
   TGIFImage image;
   int changes = 0;
-  image.OnChange = [&](TGIFImage&) { ++changes; };
+  image.OnChange = [&](TGraphic&) { ++changes; };
   TMemoryStream good(TwoByTwo().Trailer().Data());
   image.ReadFromStream(good);
   EXPECT_EQ(changes, 1);
@@ -391,7 +391,7 @@ TEST(GIFImageRead, AssignSharesTheData)
   auto source = LoadGif(Artificial("transparent-index.gif"));
   TGIFImage copy;
   int changes = 0;
-  copy.OnChange = [&](TGIFImage&) { ++changes; };
+  copy.OnChange = [&](TGraphic&) { ++changes; };
   copy.Assign(*source);
   EXPECT_EQ(changes, 1);
   ASSERT_EQ(copy.FrameCount(), 2);
