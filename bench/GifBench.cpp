@@ -66,11 +66,11 @@ std::vector<TSample> MakeSamples()
   for (int i = 0; i < 12; ++i)
     localTables += " \\( -seed " + std::to_string(100 + i) + " plasma:fractal \\)";
   const TRecipe recipes[] = {
-      {"large", "-seed 1 -size 1024x768 plasma:fractal" + RolledFrames(8, 37, 11) + " -delay 8 -loop 0"},
-      {"many-frames", "-seed 2 -size 160x120 plasma:fractal" + RolledFrames(120, 3, 1) + " -delay 4 -loop 0"},
-      {"interlaced", "-seed 3 -size 480x360 plasma:fractal" + RolledFrames(16, 13, 7) +
-                         " -interlace GIF -delay 6 -loop 0"},
-      {"local-tables", "-size 400x300" + localTables + " -delay 10 -loop 0"},
+      {"large", "-delay 8 -seed 1 -size 1024x768 plasma:fractal" + RolledFrames(8, 37, 11) + " -loop 0"},
+      {"many-frames", "-delay 4 -seed 2 -size 160x120 plasma:fractal" + RolledFrames(120, 3, 1) + " -loop 0"},
+      {"interlaced", "-delay 6 -seed 3 -size 480x360 plasma:fractal" + RolledFrames(16, 13, 7) +
+                         " -interlace GIF -loop 0"},
+      {"local-tables", "-delay 10 -size 400x300" + localTables + " -loop 0"},
   };
   std::vector<TSample> samples;
   for (const TRecipe& recipe : recipes) {

@@ -57,6 +57,12 @@ std::string EncodeWithGiflib(int width, int height, int frames, int bits)
         EGifPutLine(file, rows[static_cast<size_t>(y)].data(), w);
     if (local)
       GifFreeMapObject(local);
+    // giflib keeps its own copy of a local table and loses it when the next
+    // frame has none; it is written already, so it goes here.
+    if (file->Image.ColorMap) {
+      GifFreeMapObject(file->Image.ColorMap);
+      file->Image.ColorMap = nullptr;
+    }
   }
   GifFreeMapObject(global);
   EGifCloseFile(file, &error);
