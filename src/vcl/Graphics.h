@@ -35,7 +35,7 @@ public:
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   virtual bool Empty() const = 0;
-  bool Transparent() const { return FTransparent; }
+  virtual bool Transparent() const { return FTransparent; }
   virtual void SetTransparent(bool transparent);
 
   // Fired after the graphic's content changed (loaded, assigned, edited).
