@@ -20,7 +20,7 @@ namespace {
 constexpr uint16_t BmpSignature = 0x4D42;  // "BM"
 constexpr size_t FileHeaderSize = 14;
 // Bottom-up 24-bit rows are read in blocks of about this many bytes.
-constexpr size_t BottomUpBlockBytes = 256 * 1024;
+constexpr size_t BottomUpBlockBytes = 128 * 1024;
 
 constexpr uint32_t CoreHeaderSize = 12;
 constexpr uint32_t Os2ShortHeaderSize = 16;
@@ -238,19 +238,24 @@ void ReadPixels(TStream& stream, const TDibHeader& header, uint64_t size, TBitma
   }
   if (!header.IsRunLength() && header.BitCount == 24 && size >= header.PixelArraySize()) {
     // The stored rows have exactly the bitmap's layout. Top-down rows are read
-    // in place; bottom-up rows go through a cache-sized buffer in blocks, which
-    // costs one copy instead of reversing the whole bitmap afterwards.
+    // in place. Bottom-up rows are read in blocks straight into the rows they
+    // end up in, and each block is turned upside down while it is still in the
+    // cache, which is far cheaper than a second pass over the whole bitmap.
     if (header.TopDown) {
       stream.ReadBuffer(result.Bits(), static_cast<int64_t>(header.PixelArraySize()));
     } else {
       const size_t stride = header.RowSize();
       const int blockRows = static_cast<int>(std::max<size_t>(1, BottomUpBlockBytes / stride));
-      std::vector<uint8_t> block(std::min<size_t>(blockRows, header.Height) * stride);
+      std::vector<uint8_t> spare(stride);
       for (int row = 0; row < header.Height; row += blockRows) {
         const int rows = std::min(blockRows, header.Height - row);
-        stream.ReadBuffer(block.data(), static_cast<int64_t>(rows * stride));
-        for (int i = 0; i < rows; ++i)
-          std::memcpy(result.ScanLine(header.Height - 1 - row - i), block.data() + i * stride, stride);
+        uint8_t* block = result.ScanLine(header.Height - row - rows);
+        stream.ReadBuffer(block, static_cast<int64_t>(rows * stride));
+        for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+          std::memcpy(spare.data(), block + top * stride, stride);
+          std::memcpy(block + top * stride, block + bottom * stride, stride);
+          std::memcpy(block + bottom * stride, spare.data(), stride);
+        }
       }
     }
     stream.Seek(static_cast<int64_t>(size - header.PixelArraySize()), TSeekOrigin::soCurrent);
@@ -334,7 +339,8 @@ void ReadDibHeader(TStream& stream, TDibHeader& header)
   default:
     InvalidBitmap();
   }
-  if (static_cast<int64_t>(header.Width) * header.Height > MaxPicturePixels)
+  if (header.Width > MaxPictureSide || header.Height > MaxPictureSide ||
+      static_cast<int64_t>(header.Width) * header.Height > MaxPicturePixels)
     InvalidBitmap();
 
   // OS/2 headers give compression values 3 and 4 other meanings we do not read.

@@ -28,6 +28,9 @@ enum : uint32_t {
 // The largest picture the readers accept, in pixels. It keeps a header that
 // claims a huge size from allocating gigabytes before its data is checked.
 constexpr int64_t MaxPicturePixels = int64_t(1) << 26;
+// The widest or tallest picture they accept, so that row sizes stay far from
+// overflowing even when the other side is 0.
+constexpr int MaxPictureSide = 1 << 18;
 
 struct TDibHeader {
   uint32_t HeaderSize = 0;

@@ -46,7 +46,8 @@ TIconImage ReadPngEntry(const uint8_t* data, size_t size)
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size))
     InvalidIcon(image.message);
-  if (static_cast<int64_t>(image.width) * image.height > MaxPicturePixels) {
+  if (image.width > png_uint_32(MaxPictureSide) || image.height > png_uint_32(MaxPictureSide) ||
+      static_cast<int64_t>(image.width) * image.height > MaxPicturePixels) {
     png_image_free(&image);
     InvalidIcon("image too large");
   }

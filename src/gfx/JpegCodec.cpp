@@ -125,7 +125,8 @@ size_t DecodeJpeg(const uint8_t* data, size_t size, TBitmap& bitmap)
   decompressor.Run([&] { headerResult = jpeg_read_header(&info, TRUE); });
   if (headerResult != JPEG_HEADER_OK)
     throw EInvalidGraphic("JPEG datastream contains no image");
-  if (static_cast<int64_t>(info.image_width) * info.image_height > MaxPicturePixels)
+  if (info.image_width > JDIMENSION(MaxPictureSide) || info.image_height > JDIMENSION(MaxPictureSide) ||
+      static_cast<int64_t>(info.image_width) * info.image_height > MaxPicturePixels)
     throw EInvalidGraphic("JPEG image is too large");
 
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;

@@ -19,7 +19,8 @@ bool BelongsToDialogLocked(TWindow* window, TWindow* dialog)
 
 }  // namespace
 
-void RunModalLoop(HWND dialog, const std::function<bool()>& finished)
+void RunModalLoop(HWND dialog, const std::function<bool()>& finished,
+                  const std::function<bool(TMsg&)>& preTranslate)
 {
   if (!IsWindow(dialog))
     return;
@@ -49,6 +50,8 @@ void RunModalLoop(HWND dialog, const std::function<bool()>& finished)
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
+    if (preTranslate && preTranslate(msg))
+      continue;
     TranslateMessage(msg);
     DispatchMessage(msg);
   }

@@ -267,8 +267,10 @@ void MessageBeep();
 // shown and activated, and messages are handled until `finished` returns true,
 // the dialog is destroyed or WM_QUIT arrives (which is put back for the outer
 // loop). Then the disabled windows are enabled again and the window that was
-// active before is activated again.
-void RunModalLoop(HWND dialog, const std::function<bool()>& finished);
+// active before is activated again. preTranslate, when given, sees every
+// message first and returns true for those it handled itself (dialog keys).
+void RunModalLoop(HWND dialog, const std::function<bool()>& finished,
+                  const std::function<bool(TMsg&)>& preTranslate = nullptr);
 // The move or size loop for a press with hit code `hitCode` at `screenPoint`
 // (what DefWindowProc runs for WM_NCLBUTTONDOWN). True when a drag happened.
 bool RunSizeMoveLoop(HWND hwnd, int hitCode, TPoint screenPoint);

@@ -79,7 +79,7 @@ TEST(SettingsFile, RecordsAreWrittenInTheFixedOrderWithCrLf)
 {
   TPageSettings s;
   const std::string text = BuildSettingsText(s);
-  EXPECT_EQ(text.substr(0, 34), "<%%Title%%><%%/Title%%>\r\n<%%Metat");
+  EXPECT_EQ(text.substr(0, 33), "<%%Title%%><%%/Title%%>\r\n<%%Metat");
   EXPECT_NE(text.find("<%%HColor%%>#000000<%%/HColor%%>\r\n<%%HFont%%>"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 31), "<%%Filename%%><%%/Filename%%>\r\n");
 }

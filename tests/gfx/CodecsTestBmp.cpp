@@ -219,6 +219,7 @@ TEST(BmpRead, ErrorsCarryTheirTexts)
       {"uncompressed biSizeImage too small", MakeBmp(4, 4, 24, 0, {}, std::string(8, '\0')), false},
       {"RLE without biSizeImage", MakeBmp(2, 2, 8, 1, {0}, ""), false},
       {"bit fields on 24 bits", MakeBmp(1, 1, 24, 3, {}, std::string(4, '\0'), {0xFF, 0xFF00, 0xFF0000}), false},
+      {"huge width without rows", MakeBmp(1040187519, 0, 24, 0, {}, ""), false},
       {"split mask", MakeBmp(1, 1, 16, 3, {}, std::string(4, '\0'), {0x0F0F, 0x00F0, 0xF000}), false},
   };
   for (const TCase& c : cases) {

@@ -1,0 +1,284 @@
+#include "skin/bsSkinData.h"
+
+#include <algorithm>
+
+#include "base/IniFile.h"
+#include "skin/bsResourceStrings.h"
+#include "skin/bsStoredSkin.h"
+
+TbsSkinData::TbsSkinData(TComponent* owner) : TComponent(owner) {}
+
+TbsSkinData::~TbsSkinData()
+{
+  FIsEmpty = true;
+  ClearSkinRecords();
+}
+
+void TbsSkinData::Notification(TComponent* component, TOperation operation)
+{
+  TComponent::Notification(component, operation);
+  if (operation != opRemove)
+    return;
+  if (component == FCompressedStoredSkin)
+    FCompressedStoredSkin = nullptr;
+  if (component == FResourceStrData)
+    FResourceStrData = nullptr;
+}
+
+void TbsSkinData::SetCompressedStoredSkin(TbsCompressedStoredSkin* storedSkin)
+{
+  if (FCompressedStoredSkin != nullptr)
+    RemoveFreeNotification(FCompressedStoredSkin);
+  FCompressedStoredSkin = storedSkin;
+  if (storedSkin != nullptr) {
+    FreeNotification(storedSkin);
+    LoadCompressedStoredSkin(*storedSkin);
+  }
+}
+
+void TbsSkinData::SetResourceStrData(TbsResourceStrData* resourceStrData)
+{
+  if (FResourceStrData != nullptr)
+    RemoveFreeNotification(FResourceStrData);
+  FResourceStrData = resourceStrData;
+  if (resourceStrData != nullptr)
+    FreeNotification(resourceStrData);
+  SendSkinMessage(SKINMSG_STRINGSCHANGE);
+}
+
+void TbsSkinData::SendSkinMessage(unsigned message)
+{
+  TSkinFormList* formList = SkinFormList();
+  if (formList == nullptr)
+    return;
+  const uintptr_t wParam = reinterpret_cast<uintptr_t>(this);
+  TSkinMessageTarget* ownerForm = Owner() != nullptr ? formList->FormOf(Owner()) : nullptr;
+  if (ownerForm != nullptr)
+    ownerForm->SendSkinMessage(message, wParam, SKINMSG_LPARAM);
+  for (TSkinMessageTarget* form : formList->Forms())
+    if (form != nullptr && form != ownerForm)
+      form->SendSkinMessage(message, wParam, SKINMSG_LPARAM);
+}
+
+void TbsSkinData::LoadFromCompressedFile(const std::string& fileName)
+{
+  TbsCompressedStoredSkin storedSkin(nullptr);
+  storedSkin.LoadFromCompressedFile(fileName);
+  if (!storedSkin.IsEmpty())
+    LoadCompressedStoredSkin(storedSkin);
+}
+
+void TbsSkinData::LoadCompressedStoredSkin(const TbsCompressedStoredSkin& storedSkin)
+{
+  if (storedSkin.IsEmpty())
+    return;
+  FIsEmpty = true;
+  SendSkinMessage(SKINMSG_BEFORECHANGE);
+  ClearSkin();
+
+  TMemoryStream payload;
+  storedSkin.DecompressTo(payload);
+  payload.SetPosition(0);
+  TStringList lines;
+  if (!UnpackSkinPayload(payload, {Picture, InactivePicture, Mask, ActivePictures, lines}))
+    return;
+  const TMemIniFile ini(lines);
+
+  SkinName = ini.ReadString("VERSION", "skinname", "");
+  SkinAuthor = ini.ReadString("VERSION", "skinauthor", "");
+  AuthorEmail = ini.ReadString("VERSION", "authoremail", "");
+  AuthorUrl = ini.ReadString("VERSION", "authorurl", "");
+  SkinComments = ini.ReadString("VERSION", "skincomments", "");
+
+  PictureName = ini.ReadString("PICTURES", "picture", "");
+  InactivePictureName = ini.ReadString("PICTURES", "inactivepicture", "");
+  MaskName = ini.ReadString("PICTURES", "mask", "");
+  const int count = ini.ReadInteger("PICTURES", std::string("activepictures") + "count", 0);
+  for (int i = 0; i < count; ++i)
+    ActivePictureNames.Add(ini.ReadString("PICTURES", std::to_string(i), ""));
+
+  ReadFormInfo(ini);
+  PopupWindow.LoadFromIni(ini);
+  HintWindow.LoadFromIni(ini);
+  ReadSkinObjects(ini);
+  ReadSkinControls(ini);
+
+  FIsEmpty = false;
+  SendSkinMessage(SKINMSG_CHANGE);
+  SendSkinMessage(SKINMSG_AFTERCHANGE);
+}
+
+void TbsSkinData::ClearSkin()
+{
+  ClearSkinRecords();
+  Picture = TBitmap();
+  Mask = TBitmap();
+  InactivePicture = TBitmap();
+  PictureName.clear();
+  MaskName.clear();
+  FIsEmpty = true;
+}
+
+void TbsSkinData::ClearSkinRecords()
+{
+  SkinObjects.clear();
+  SkinControls.clear();
+  ActivePictures.clear();
+  PopupWindow.WindowPictureIndex = -1;
+  HintWindow.WindowPictureIndex = -1;
+  ActivePictureNames.Clear();
+}
+
+int TbsSkinData::FindSkinObject(const std::string& name) const
+{
+  for (size_t i = 0; i < SkinObjects.size(); ++i)
+    if (SkinObjects[i]->IDName == name)
+      return static_cast<int>(i);
+  return -1;
+}
+
+int TbsSkinData::FindSkinControl(const std::string& name) const
+{
+  for (size_t i = 0; i < SkinControls.size(); ++i)
+    if (SkinControls[i]->IDName == name)
+      return static_cast<int>(i);
+  return -1;
+}
+
+void TbsSkinData::SplitNameKind(const std::string& entry, std::string& name, std::string& kind)
+{
+  const size_t colon = entry.find(':');
+  if (colon == std::string::npos) {
+    name.clear();
+    kind.clear();
+    return;
+  }
+  name = entry.substr(0, colon);
+  kind = entry.substr(colon + 1);
+}
+
+void TbsSkinData::ReadSkinObjects(const TMemIniFile& ini)
+{
+  const int count = ini.ReadInteger("SKINOBJECTS", "count", 0);
+  for (int i = 0; i < count; ++i) {
+    std::string name, kind;
+    SplitNameKind(ini.ReadString("SKINOBJECTS", std::to_string(i), ""), name, kind);
+    std::unique_ptr<TbsDataSkinObject> record = CreateSkinObjectRecord(kind, name);
+    if (record == nullptr)
+      continue;
+    SkinObjects.push_back(std::move(record));
+    SkinObjects.back()->LoadFromIni(ini);
+  }
+}
+
+void TbsSkinData::ReadSkinControls(const TMemIniFile& ini)
+{
+  const int count = ini.ReadInteger("SKINCONTROLS", "count", 0);
+  for (int i = 0; i < count; ++i) {
+    std::string name, kind;
+    SplitNameKind(ini.ReadString("SKINCONTROLS", std::to_string(i), ""), name, kind);
+    std::unique_ptr<TbsDataSkinControl> record = CreateSkinControlRecord(kind, name);
+    if (record == nullptr)
+      continue;
+    SkinControls.push_back(std::move(record));
+    SkinControls.back()->LoadFromIni(ini);
+  }
+}
+
+namespace {
+
+// A hit-test point with an unset coordinate takes the corner point's value.
+void DefaultHitTestPoint(TPoint& hitTest, const TPoint& corner)
+{
+  if (hitTest.X == 0 || hitTest.Y == 0)
+    hitTest = corner;
+}
+
+}  // namespace
+
+void TbsSkinData::ReadFormInfo(const TMemIniFile& ini)
+{
+  TbsIniFieldReader r(ini, "FORMINFO");
+  r.Point("LeftTopPoint", "lefttoppoint", LeftTopPoint);
+  r.Point("RightTopPoint", "righttoppoint", RightTopPoint);
+  r.Point("LeftBottomPoint", "leftbottompoint", LeftBottomPoint);
+  r.Point("RightBottomPoint", "rightbottompoint", RightBottomPoint);
+  r.Rect("ClientRect", "clientrect", ClientRect);
+  r.Integer("BgPictureIndex", "bgpictureindex", BgPictureIndex, -1);
+  r.Integer("MdiBgPictureIndex", "mdibgpictureindex", MdiBgPictureIndex, -1);
+  r.Boolean("TopStretch", "topstretch", TopStretch);
+  r.Boolean("LeftStretch", "leftstretch", LeftStretch);
+  r.Boolean("RightStretch", "rightstretch", RightStretch);
+  r.Boolean("BottomStretch", "bottomstretch", BottomStretch);
+  r.Rect("MaskRectArea", "maskrectarea", MaskRectArea);
+  r.Point("HitTestLeftTopPoint", "hittestlefttoppoint", HitTestLeftTopPoint);
+  r.Point("HitTestRightTopPoint", "hittestrighttoppoint", HitTestRightTopPoint);
+  r.Point("HitTestLeftBottomPoint", "hittestleftbottompoint", HitTestLeftBottomPoint);
+  r.Point("HitTestRightBottomPoint", "hittestrightbottompoint", HitTestRightBottomPoint);
+
+  // A shaped skin needs a mask area that covers the client area, and hit-test
+  // points for every corner.
+  if (!MaskName.empty()) {
+    if (MaskRectArea.Width() < 1 || MaskRectArea.Height() < 1) {
+      MaskRectArea = ClientRect;
+    } else {
+      MaskRectArea.Left = std::min(MaskRectArea.Left, ClientRect.Left);
+      MaskRectArea.Top = std::min(MaskRectArea.Top, ClientRect.Top);
+      MaskRectArea.Right = std::max(MaskRectArea.Right, ClientRect.Right);
+      MaskRectArea.Bottom = std::max(MaskRectArea.Bottom, ClientRect.Bottom);
+    }
+    DefaultHitTestPoint(HitTestLeftTopPoint, LeftTopPoint);
+    DefaultHitTestPoint(HitTestRightTopPoint, RightTopPoint);
+    DefaultHitTestPoint(HitTestLeftBottomPoint, LeftBottomPoint);
+    DefaultHitTestPoint(HitTestRightBottomPoint, RightBottomPoint);
+  }
+
+  r.Rect("ButtonsRect", "buttonsrect", ButtonsRect);
+  r.Rect("CaptionRect", "captionrect", CaptionRect);
+  r.Integer("ButtonsOffset", "buttonsoffset", ButtonsOffset, 0);
+  r.Boolean("ButtonsInLeft", "buttonsinleft", ButtonsInLeft);
+  r.Boolean("MainMenuPopupUp", "mainmenupopupup", MainMenuPopupUp);
+  r.Integer("BorderWidth", "borderwidth", BorderWidth, 0);
+  r.Boolean("AutoRenderingInactiveImage", "autorenderinginactiveimage", AutoRenderingInactiveImage);
+  r.Enum("InactiveEffect", "inactiveeffect", InactiveEffect, bsInactiveEffectNames);
+
+  // Without distinct corners the skin has no resizable frame geometry.
+  if (RightBottomPoint.X == LeftTopPoint.X || RightBottomPoint.Y == LeftTopPoint.Y)
+    return;
+  LeftTopPoint.X = std::max(LeftTopPoint.X, ClientRect.Left);
+  LeftTopPoint.Y = std::max(LeftTopPoint.Y, ClientRect.Top);
+  RightTopPoint.X = std::min(RightTopPoint.X, ClientRect.Right);
+  RightTopPoint.Y = std::max(RightTopPoint.Y, ClientRect.Top);
+  LeftBottomPoint.X = std::max(LeftBottomPoint.X, ClientRect.Left);
+  LeftBottomPoint.Y = std::min(LeftBottomPoint.Y, ClientRect.Bottom);
+  RightBottomPoint.X = std::min(RightBottomPoint.X, ClientRect.Right);
+  RightBottomPoint.Y = std::min(RightBottomPoint.Y, ClientRect.Bottom);
+}
+
+void TbsSkinData::VisitFrameFields(TbsSkinFieldVisitor& v)
+{
+  v.Rect("ButtonsRect", "buttonsrect", ButtonsRect);
+  v.Rect("CaptionRect", "captionrect", CaptionRect);
+  v.Integer("ButtonsOffset", "buttonsoffset", ButtonsOffset, 0);
+  v.Boolean("ButtonsInLeft", "buttonsinleft", ButtonsInLeft);
+  v.Boolean("AutoRenderingInactiveImage", "autorenderinginactiveimage", AutoRenderingInactiveImage);
+  v.Enum("InactiveEffect", "inactiveeffect", InactiveEffect, bsInactiveEffectNames);
+  v.Point("LeftTopPoint", "lefttoppoint", LeftTopPoint);
+  v.Point("RightTopPoint", "righttoppoint", RightTopPoint);
+  v.Point("LeftBottomPoint", "leftbottompoint", LeftBottomPoint);
+  v.Point("RightBottomPoint", "rightbottompoint", RightBottomPoint);
+  v.Integer("BgPictureIndex", "bgpictureindex", BgPictureIndex, -1);
+  v.Integer("MdiBgPictureIndex", "mdibgpictureindex", MdiBgPictureIndex, -1);
+  v.Boolean("MainMenuPopupUp", "mainmenupopupup", MainMenuPopupUp);
+  v.Rect("MaskRectArea", "maskrectarea", MaskRectArea);
+  v.Point("HitTestLeftTopPoint", "hittestlefttoppoint", HitTestLeftTopPoint);
+  v.Point("HitTestRightTopPoint", "hittestrighttoppoint", HitTestRightTopPoint);
+  v.Point("HitTestLeftBottomPoint", "hittestleftbottompoint", HitTestLeftBottomPoint);
+  v.Point("HitTestRightBottomPoint", "hittestrightbottompoint", HitTestRightBottomPoint);
+  v.Rect("ClientRect", "clientrect", ClientRect);
+  v.Integer("BorderWidth", "borderwidth", BorderWidth, 0);
+  v.Boolean("TopStretch", "topstretch", TopStretch);
+  v.Boolean("LeftStretch", "leftstretch", LeftStretch);
+  v.Boolean("RightStretch", "rightstretch", RightStretch);
+  v.Boolean("BottomStretch", "bottomstretch", BottomStretch);
+}

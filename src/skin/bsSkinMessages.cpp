@@ -1,0 +1,17 @@
+#include "skin/bsSkinMessages.h"
+
+namespace {
+
+TSkinFormList* RegisteredFormList = nullptr;
+
+}  // namespace
+
+void SetSkinFormList(TSkinFormList* formList)
+{
+  RegisteredFormList = formList;
+}
+
+TSkinFormList* SkinFormList()
+{
+  return RegisteredFormList;
+}

@@ -1,0 +1,236 @@
+#include "skin/bsSkinValues.h"
+
+#include <climits>
+#include <vector>
+
+#include "base/Exception.h"
+#include "base/IniFile.h"
+#include "base/StrUtils.h"
+#include "base/StringList.h"
+
+namespace {
+
+const char* const InactiveEffectNames[] = {"iebrightness", "iedarkness",  "iegrayscale",
+                                           "ienoise",      "iesplitblur", "ieinvert"};
+const char* const MorphKindNames[] = {"mkdefault",   "mkgradient",   "mkleftgradient", "mkrightgradient",
+                                      "mkleftslide", "mkrightslide", "mkpush"};
+const char* const ButtonCommandNames[] = {"cmclose",   "cmmaximize", "cmminimize",      "cmsysmenu",
+                                          "cmdefault", "cmrollup",   "cmminimizetotray"};
+const char* const AlignmentNames[] = {"taleftjustify", "tarightjustify", "tacenter"};
+
+[[noreturn]] void RaiseNotAnInteger(const std::string& text)
+{
+  throw EConvertError("'" + text + "' is not a valid integer value");
+}
+
+// One rect or point field: its digits only, as a non-negative number.
+int ParseDigitsField(const std::string& field)
+{
+  std::string digits;
+  for (char c : field)
+    if (c >= '0' && c <= '9')
+      digits += c;
+  if (digits.empty())
+    RaiseNotAnInteger("");
+  long long value = 0;
+  for (char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > INT_MAX)
+      RaiseNotAnInteger(digits);
+  }
+  return static_cast<int>(value);
+}
+
+// The first `count` numbers of a comma-separated value.
+std::vector<int> ParseNumberFields(const std::string& text, size_t count)
+{
+  std::vector<int> numbers;
+  size_t start = 0;
+  while (numbers.size() < count) {
+    if (start > text.size())
+      RaiseNotAnInteger("");  // too few fields
+    const size_t comma = text.find(',', start);
+    const size_t end = comma == std::string::npos ? text.size() : comma;
+    numbers.push_back(ParseDigitsField(text.substr(start, end - start)));
+    start = comma == std::string::npos ? text.size() + 1 : comma + 1;
+  }
+  return numbers;
+}
+
+struct TFontStyleWord {
+  const char* Word;
+  TFontStyle Style;
+};
+const TFontStyleWord FontStyleWords[] = {
+    {"fsbold", fsBold}, {"fsitalic", fsItalic}, {"fsunderline", fsUnderline}, {"fsstrikeout", fsStrikeOut}};
+
+}  // namespace
+
+const TbsEnumeration bsInactiveEffectNames{InactiveEffectNames, 6, ieBrightness, ieGrayScale};
+const TbsEnumeration bsMorphKindNames{MorphKindNames, 7, mkDefault, mkDefault};
+const TbsEnumeration bsButtonCommandNames{ButtonCommandNames, 7, cmDefault, cmMinimizeToTray};
+const TbsEnumeration bsAlignmentNames{AlignmentNames, 3, taCenter, taRightJustify};
+
+TRect ParseSkinRect(const std::string& text)
+{
+  const std::vector<int> n = ParseNumberFields(text, 4);
+  return {n[0], n[1], n[2], n[3]};
+}
+
+TPoint ParseSkinPoint(const std::string& text)
+{
+  const std::vector<int> n = ParseNumberFields(text, 2);
+  return {n[0], n[1]};
+}
+
+std::string SkinRectToText(const TRect& rect)
+{
+  return IntToStr(rect.Left) + "," + IntToStr(rect.Top) + "," + IntToStr(rect.Right) + "," +
+         IntToStr(rect.Bottom);
+}
+
+std::string SkinPointToText(const TPoint& point)
+{
+  return IntToStr(point.X) + "," + IntToStr(point.Y);
+}
+
+TFontStyles ParseSkinFontStyle(const std::string& text)
+{
+  TFontStyles style = 0;
+  for (const TFontStyleWord& w : FontStyleWords)
+    if (text.find(w.Word) != std::string::npos)
+      style |= w.Style;
+  return style;
+}
+
+std::string SkinFontStyleToText(TFontStyles style)
+{
+  std::string text;
+  for (const TFontStyleWord& w : FontStyleWords)
+    if ((style & w.Style) != 0)
+      text += (text.empty() ? "" : ",") + std::string(w.Word);
+  return text;
+}
+
+uint8_t ParseSkinEnumeration(const TbsEnumeration& enumeration, const std::string& text)
+{
+  for (int i = 0; i < enumeration.Count; ++i)
+    if (text == enumeration.Names[i])
+      return static_cast<uint8_t>(i);
+  return enumeration.OtherValue;
+}
+
+std::string SkinEnumerationToText(const TbsEnumeration& enumeration, uint8_t value)
+{
+  if (value < enumeration.Count)
+    return enumeration.Names[value];
+  return enumeration.Names[enumeration.OtherValue];
+}
+
+// ---------------------------------------------------------------------------
+
+void TbsIniFieldReader::Text(const char*, const char* key, std::string& value, const char* defaultValue)
+{
+  if (key == nullptr)
+    return;  // the record's name, set at creation
+  value = FIni.ReadString(FSection, key, defaultValue);
+}
+
+void TbsIniFieldReader::Integer(const char*, const char* key, int& value, int defaultValue)
+{
+  value = FIni.ReadInteger(FSection, key, defaultValue);
+}
+
+void TbsIniFieldReader::Color(const char*, const char* key, TColor& value, TColor defaultValue)
+{
+  value = static_cast<TColor>(FIni.ReadInteger(FSection, key, static_cast<int>(defaultValue)));
+}
+
+void TbsIniFieldReader::Boolean(const char*, const char* key, bool& value)
+{
+  value = FIni.ReadInteger(FSection, key, 0) == 1;
+}
+
+void TbsIniFieldReader::Rect(const char*, const char* key, TRect& value)
+{
+  value = ParseSkinRect(FIni.ReadString(FSection, key, "0,0,0,0"));
+}
+
+void TbsIniFieldReader::Point(const char*, const char* key, TPoint& value)
+{
+  value = ParseSkinPoint(FIni.ReadString(FSection, key, "0,0"));
+}
+
+void TbsIniFieldReader::FontStyle(const char*, const char* key, TFontStyles& value)
+{
+  value = ParseSkinFontStyle(FIni.ReadString(FSection, key, ""));
+}
+
+void TbsIniFieldReader::Enumeration(const char*, const char* key, uint8_t& value,
+                                    const TbsEnumeration& enumeration)
+{
+  const std::string missing = enumeration.Names[enumeration.MissingValue];
+  value = ParseSkinEnumeration(enumeration, FIni.ReadString(FSection, key, missing));
+}
+
+// ---------------------------------------------------------------------------
+
+void TbsIniFieldWriter::Text(const char*, const char* key, std::string& value, const char*)
+{
+  if (key != nullptr)
+    FIni.WriteString(FSection, key, value);
+}
+
+void TbsIniFieldWriter::Integer(const char*, const char* key, int& value, int)
+{
+  FIni.WriteInteger(FSection, key, value);
+}
+
+void TbsIniFieldWriter::Color(const char*, const char* key, TColor& value, TColor)
+{
+  FIni.WriteInteger(FSection, key, static_cast<int>(value));
+}
+
+void TbsIniFieldWriter::Boolean(const char*, const char* key, bool& value)
+{
+  FIni.WriteInteger(FSection, key, value ? 1 : 0);
+}
+
+void TbsIniFieldWriter::Rect(const char*, const char* key, TRect& value)
+{
+  FIni.WriteString(FSection, key, SkinRectToText(value));
+}
+
+void TbsIniFieldWriter::Point(const char*, const char* key, TPoint& value)
+{
+  FIni.WriteString(FSection, key, SkinPointToText(value));
+}
+
+void TbsIniFieldWriter::FontStyle(const char*, const char* key, TFontStyles& value)
+{
+  FIni.WriteString(FSection, key, SkinFontStyleToText(value));
+}
+
+void TbsIniFieldWriter::Enumeration(const char*, const char* key, uint8_t& value,
+                                    const TbsEnumeration& enumeration)
+{
+  FIni.WriteString(FSection, key, SkinEnumerationToText(enumeration, value));
+}
+
+void EraseIniSection(TMemIniFile& ini, const std::string& section)
+{
+  // The reader offers no way to drop a section, so rebuild it from its text
+  // without the lines of that section.
+  TStringList lines;
+  ini.GetStrings(lines);
+  TStringList kept;
+  bool skipping = false;
+  for (const std::string& raw : lines) {
+    const std::string line = Trim(raw);
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+      skipping = SameText(Trim(line.substr(1, line.size() - 2)), section);
+    if (!skipping)
+      kept.Add(raw);
+  }
+  ini.SetStrings(kept);
+}

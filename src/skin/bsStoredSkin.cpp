@@ -1,0 +1,210 @@
+#include "skin/bsStoredSkin.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/FileUtils.h"
+#include "base/IniFile.h"
+#include "base/StringList.h"
+#include "gfx/Bitmap.h"
+#include "gfx/Codecs.h"
+
+namespace {
+
+const char* const RequiredSections[] = {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"};
+const char* const SlotKeys[] = {"picture", "inactivepicture", "mask"};
+constexpr int ArchiveHeaderSize = 8;
+
+void WriteInt32(TStream& stream, int32_t value)
+{
+  stream.WriteDWord(static_cast<uint32_t>(value));
+}
+
+void WritePictureSlot(TStream& stream, const TBitmap& bitmap)
+{
+  if (bitmap.Empty()) {
+    stream.WriteByte(bsSlotEmpty);
+    return;
+  }
+  stream.WriteByte(bsSlotHoldsPicture);
+  WriteBmpImage(stream, bitmap);
+}
+
+// Reads one slot into bitmap; a slot without a picture clears it.
+void ReadPictureSlot(TStream& stream, TBitmap& bitmap)
+{
+  if (stream.ReadByte() == bsSlotHoldsPicture)
+    ReadBmpImage(stream, bitmap);
+  else
+    bitmap = TBitmap();
+}
+
+}  // namespace
+
+void TbsCompressedStoredSkin::SetCompressedData(const std::string& bytes)
+{
+  FCompressedData.Clear();
+  FCompressedData.WriteString(bytes);
+  FCompressedData.SetPosition(0);
+}
+
+void TbsCompressedStoredSkin::LoadFromCompressedFile(const std::string& fileName)
+{
+  FCompressedData.Clear();
+  TFileStream file(fileName, fmOpenRead);
+  LoadFromCompressedStream(file);
+}
+
+void TbsCompressedStoredSkin::LoadFromCompressedStream(TStream& stream)
+{
+  FCompressedData.Clear();
+  const int64_t size = stream.Size() - stream.Position();
+  if (size < ArchiveHeaderSize)
+    return;  // too short to carry a skin
+  const int32_t format = stream.ReadInt32();
+  if (format > bsMaxFileFormat)
+    return;
+  const int32_t count = stream.ReadInt32();
+  if (count <= 0)
+    return;
+  // Checked before allocating, so a damaged count cannot claim memory.
+  if (size - ArchiveHeaderSize < count)
+    throw EReadError("Stream read error");
+  std::vector<uint8_t> bytes(static_cast<size_t>(count));
+  stream.ReadBuffer(bytes.data(), count);
+  FCompressedData.WriteBuffer(bytes.data(), count);
+  FCompressedData.SetPosition(0);
+}
+
+void TbsCompressedStoredSkin::SaveToCompressedFile(const std::string& fileName) const
+{
+  TMemoryStream file;
+  WriteInt32(file, bsSkinArchiveFormat);
+  WriteInt32(file, static_cast<int32_t>(FCompressedData.Data().size()));
+  file.WriteBuffer(FCompressedData.Memory(), static_cast<int64_t>(FCompressedData.Data().size()));
+  file.SaveToFile(fileName);
+}
+
+void TbsCompressedStoredSkin::LoadFromSkinIni(const std::string& fileName)
+{
+  TStringList lines;
+  lines.LoadFromFile(fileName);
+  const TMemIniFile ini(lines);
+  for (const char* section : RequiredSections)
+    if (!ini.SectionExists(section))
+      return;
+
+  const std::string folder = ExtractFilePath(fileName);
+  FCompressedData.Clear();
+
+  TMemoryStream payload;
+  WriteInt32(payload, bsSkinArchiveFormat);
+  for (const char* key : SlotKeys) {
+    const std::string name = ini.ReadString("PICTURES", key, "");
+    TBitmap bitmap;
+    if (!name.empty())
+      LoadBmpFile(folder + name, bitmap);
+    WritePictureSlot(payload, bitmap);
+  }
+
+  const int count = ini.ReadInteger("PICTURES", std::string("activepictures") + "count", 0);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i)
+    names.push_back(ini.ReadString("PICTURES", std::to_string(i), ""));
+  WriteInt32(payload, std::max(count, 0));
+  for (const std::string& name : names) {
+    TBitmap bitmap;
+    LoadBmpFile(folder + name, bitmap);
+    WriteBmpImage(payload, bitmap);
+  }
+
+  for (const std::string& line : lines)
+    payload.WriteString(line + "\r\n");
+
+  SetCompressedData(DeflateSkinPayload(payload.DataString()));
+}
+
+void TbsCompressedStoredSkin::DecompressTo(TStream& target) const
+{
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK)
+    throw EZDecompressionError("compression error");
+  z.next_in = const_cast<Bytef*>(FCompressedData.Memory());
+  z.avail_in = static_cast<uInt>(FCompressedData.Data().size());
+
+  uint8_t piece[bsInflatePieceSize];
+  int64_t total = 0;
+  int status = Z_OK;
+  try {
+    while (status != Z_STREAM_END) {
+      z.next_out = piece;
+      z.avail_out = sizeof(piece);
+      status = inflate(&z, Z_NO_FLUSH);
+      const size_t produced = sizeof(piece) - z.avail_out;
+      // Z_BUF_ERROR with nothing produced means the input ran out before the
+      // stream's end: the data is cut short.
+      if (status == Z_NEED_DICT || status < 0 || (status == Z_BUF_ERROR && produced == 0) ||
+          (produced == 0 && status != Z_STREAM_END))
+        throw EZDecompressionError("compression error");
+      total += static_cast<int64_t>(produced);
+      if (total > bsMaxPayloadSize)
+        throw EZDecompressionError("compression error");
+      target.WriteBuffer(piece, static_cast<int64_t>(produced));
+    }
+  } catch (...) {
+    inflateEnd(&z);
+    throw;
+  }
+  inflateEnd(&z);
+}
+
+std::string DeflateSkinPayload(const std::string& payload)
+{
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK)
+    throw EZCompressionError("error");
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.data()));
+  z.avail_in = static_cast<uInt>(payload.size());
+  std::string out;
+  uint8_t piece[bsInflatePieceSize];
+  int status = Z_OK;
+  while (status != Z_STREAM_END) {
+    z.next_out = piece;
+    z.avail_out = sizeof(piece);
+    status = deflate(&z, Z_FINISH);
+    if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+      deflateEnd(&z);
+      throw EZCompressionError("error");
+    }
+    out.append(reinterpret_cast<const char*>(piece), sizeof(piece) - z.avail_out);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+bool UnpackSkinPayload(TStream& payload, const TbsSkinPayloadTarget& target)
+{
+  const int32_t format = payload.ReadInt32();
+  if (format >= bsFirstUnknownPayloadFormat)
+    return false;
+  ReadPictureSlot(payload, target.Picture);
+  ReadPictureSlot(payload, target.InactivePicture);
+  ReadPictureSlot(payload, target.Mask);
+  if (format == bsPayloadFormatWithExtraSlots) {
+    TBitmap discarded;
+    ReadPictureSlot(payload, discarded);
+    ReadPictureSlot(payload, discarded);
+  }
+  const int32_t count = payload.ReadInt32();
+  for (int32_t i = 0; i < count; ++i) {
+    target.ActivePictures.push_back(std::make_unique<TBitmap>());
+    ReadBmpImage(payload, *target.ActivePictures.back());
+  }
+  const int64_t rest = payload.Size() - payload.Position();
+  std::string text(static_cast<size_t>(std::max<int64_t>(rest, 0)), '\0');
+  payload.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
+  target.Lines.SetText(text);
+  return true;
+}

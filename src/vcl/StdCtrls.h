@@ -1,0 +1,86 @@
+#pragma once
+// Plain standard controls in the classic look.
+
+#include <string>
+
+#include "vcl/Controls.h"
+#include "vcl/Graphics.h"
+
+// Draws a caption with its "&" prefix underlined (unless showAccelChar is
+// off); returns the drawn height.
+int DrawCaption(TCanvas& canvas, const std::string& caption, TRect rect, unsigned flags, bool showAccelChar);
+// The accelerator letter of a caption ("&Next" gives 'n'), or 0.
+char AcceleratorOf(const std::string& caption);
+
+// A windowless text.
+class TLabel : public TGraphicControl {
+public:
+  explicit TLabel(TComponent* owner);
+
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+  TTextLayout Layout() const { return FLayout; }
+  void SetLayout(TTextLayout value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool value);
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool value);
+  // The control that gets the focus when the label's accelerator is pressed.
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* control);
+
+  bool CanAutoSize(int& newWidth, int& newHeight) override;
+
+protected:
+  void Paint() override;
+  void WndProc(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  unsigned TextFlags() const;
+
+private:
+  TAlignment FAlignment = TAlignment::taLeftJustify;
+  TTextLayout FLayout = TTextLayout::tlTop;
+  bool FTransparent = false;
+  bool FWordWrap = false;
+  bool FShowAccelChar = true;
+  TWinControl* FFocusControl = nullptr;
+};
+
+// A push button. Space and Enter press it while focused; its accelerator
+// clicks it; Default/Cancel make Enter/Esc on its form click it.
+class TButton : public TCustomControl {
+public:
+  explicit TButton(TComponent* owner);
+  bool Default() const { return FDefault; }
+  void SetDefault(bool value);
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool value);
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int result) { FModalResult = result; }
+  bool Down() const { return FDown; }
+  void Click() override;
+  bool WantsKey(uint16_t key) const override;
+
+protected:
+  void Paint() override;
+  void WndProc(TMessage& message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  bool DoKeyDown(uint16_t& key, TShiftState shift) override;
+  bool DoKeyUp(uint16_t& key, TShiftState shift) override;
+  void DoEnter() override;
+  void DoExit() override;
+
+private:
+  void SetDown(bool down);
+  void RegisterWithForm();
+
+  bool FDefault = false;
+  bool FCancel = false;
+  int FModalResult = 0;
+  bool FDown = false;
+  bool FPressing = false;
+};

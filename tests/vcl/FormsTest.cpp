@@ -1,0 +1,192 @@
+#include "VclTest.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Exception.h"
+#include "gfx/Canvas.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Threads.h"
+
+namespace {
+
+class TLoggingForm : public TForm {
+public:
+  TLoggingForm(TComponent* owner, std::vector<std::string>& log, bool failInCreate = false) : TForm(owner)
+  {
+    SetBorderStyle(TFormBorderStyle::bsNone);
+    SetPosition(TPosition::poScreenCenter);
+    SetClientSize(200, 100);
+    Box = new TBox(this, this);
+    Box->SetBounds(10, 10, 20, 20);
+    OnCreate = [&log, failInCreate](TComponent*) {
+      log.push_back("create");
+      if (failInCreate)
+        throw EConvertError("bad");
+      log.push_back("create done");
+    };
+    OnShow = [&log](TComponent*) { log.push_back("show"); };
+    OnResize = [&log](TComponent*) { log.push_back("resize"); };
+    FinishCreate();
+  }
+  TBox* Box;
+};
+
+using Forms = VclTest;
+
+TEST_F(Forms, CreateRunsOnCreateThenTheFirstShowCentresAndShows)
+{
+  std::vector<std::string> log;
+  auto* form = App->CreateForm<TLoggingForm>(std::ref(log));
+  EXPECT_EQ(App->MainForm(), form);
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "create done"}));
+  form->Show();
+  Pump();
+  EXPECT_NE(std::find(log.begin() + 2, log.end(), "show"), log.end());
+  EXPECT_EQ(form->Left(), (1024 - 200) / 2);
+  EXPECT_EQ(form->Top(), (768 - 100) / 2);
+  EXPECT_TRUE(Display.IsShown(form->Handle()));
+  EXPECT_EQ(Screen->FormCount(), 1);
+}
+
+TEST_F(Forms, AnErrorInOnCreateGoesToTheApplicationAndTheFormIsStillMade)
+{
+  std::vector<std::string> log;
+  std::string handled;
+  App->OnException = [&handled](TComponent*, const Exception& e) { handled = e.ClassName() + ": " + e.Message(); };
+  auto* form = App->CreateForm<TLoggingForm>(std::ref(log), true);
+  EXPECT_EQ(log, std::vector<std::string>{"create"});
+  EXPECT_EQ(handled, "EConvertError: bad");
+  ASSERT_NE(form->Box, nullptr);
+}
+
+TEST_F(Forms, OnResizeFollowsEverySizeChangeOfTheWindow)
+{
+  std::vector<std::string> log;
+  auto* form = App->CreateForm<TLoggingForm>(std::ref(log));
+  form->Show();
+  Pump();
+  log.clear();
+  form->SetBounds(form->Left(), form->Top(), 300, 150);
+  Pump();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "resize"), 1);
+  EXPECT_EQ(form->ClientWidth(), 300);
+}
+
+TEST_F(Forms, AnErrorInAnEventHandlerIsCaughtAtTheDispatchBoundary)
+{
+  std::vector<std::string> log;
+  std::vector<std::string> errors;
+  App->OnException = [&errors](TComponent* sender, const Exception& e) {
+    errors.push_back(sender ? sender->Name() + ":" + e.Message() : e.Message());
+  };
+  auto* form = App->CreateForm<TLoggingForm>(std::ref(log));
+  form->Box->SetName("box");
+  form->Box->OnClick = [](TComponent*) { throw EReadError("Stream read error"); };
+  form->Show();
+  Pump();
+  ClickOn(*form->Box);
+  EXPECT_EQ(errors, std::vector<std::string>{"box:Stream read error"});
+  // EAbort is silent.
+  form->Box->OnClick = [](TComponent*) { throw EAbort("quiet"); };
+  ClickOn(*form->Box);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(Forms, ClosingTheMainFormEndsTheApplication)
+{
+  std::vector<std::string> log;
+  auto* form = App->CreateForm<TLoggingForm>(std::ref(log));
+  form->Show();
+  PostMessage(form->Handle(), WM_CLOSE);
+  App->Run();
+  EXPECT_TRUE(App->Terminated());
+}
+
+// Presses a key once a window with that caption is active, from another
+// thread, as a user would while the dialog's modal loop runs.
+std::thread PressWhenShown(THeadlessDisplay& display, const std::string& caption, int key)
+{
+  return std::thread([&display, caption, key] {
+    for (int i = 0; i < 5000; ++i) {
+      HWND active = GetActiveWindow();
+      if (active != nullptr && GetWindowText(active) == caption) {
+        display.KeyPress(key);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+}
+
+TEST_F(Forms, MessageDlgRunsModallyAndEnterPressesTheDefaultButton)
+{
+  std::thread enter = PressWhenShown(Display, "Information", VK_RETURN);
+  EXPECT_EQ(MessageDlg("Configuration saved successfully!", TMsgDlgType::mtInformation, mbOK), mrOk);
+  enter.join();
+  std::thread escape = PressWhenShown(Display, "Confirm", VK_ESCAPE);
+  EXPECT_EQ(MessageDlg("Sure?", TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel), mrCancel);
+  escape.join();
+  EXPECT_EQ(MessageDlgCaption(TMsgDlgType::mtError), "Error");
+}
+
+TEST_F(Forms, TimerTicksFollowTheClock)
+{
+  TTimer timer(nullptr);
+  int ticks = 0;
+  timer.SetInterval(100);
+  timer.SetOnTimer([&ticks](TComponent*) { ++ticks; });
+  Pump();
+  Display.Advance(99);
+  Pump();
+  EXPECT_EQ(ticks, 0);
+  Display.Advance(1);
+  Pump();
+  EXPECT_EQ(ticks, 1);
+  timer.SetEnabled(false);
+  Display.Advance(500);
+  Pump();
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(Forms, TabMovesTheFocusInTabOrder)
+{
+  std::vector<std::string> log;
+  auto* form = App->CreateForm<TLoggingForm>(std::ref(log));
+  auto* first = new TButton(form);
+  first->SetParent(form);
+  auto* second = new TButton(form);
+  second->SetParent(form);
+  second->SetTop(40);
+  form->Show();
+  Pump();
+  first->SetFocus();
+  Pump();
+  Display.KeyPress(VK_TAB);
+  Pump();
+  EXPECT_TRUE(second->Focused());
+  EXPECT_EQ(form->ActiveControl(), second);
+  Display.KeyPress(VK_TAB);
+  Pump();
+  EXPECT_TRUE(first->Focused());
+}
+
+TEST_F(Forms, SynchronizeFromAThreadRunsInTheMessageLoop)
+{
+  std::vector<std::string> log;
+  auto* form = App->CreateForm<TLoggingForm>(std::ref(log));
+  form->Show();
+  std::thread::id ranOn;
+  std::thread worker([&] {
+    TThread::Synchronize(nullptr, [&] { ranOn = std::this_thread::get_id(); });
+    PostMessage(form->Handle(), WM_CLOSE);
+  });
+  App->Run();
+  worker.join();
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+}  // namespace

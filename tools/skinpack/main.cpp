@@ -1,0 +1,55 @@
+// skinpack: builds, unpacks and describes skin archives through the same code
+// the program loads them with.
+//
+//   skinpack pack SKIN.ini OUT.dat   pack a skin folder into an archive file
+//   skinpack unpack IN.dat DIR       write its pictures and description text
+//   skinpack info IN.dat             print the loaded skin as JSON
+//
+// Errors print the exception's message and end with exit code 1; a usage
+// error ends with 2.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "SkinPackCommands.h"
+#include "base/Exception.h"
+
+namespace {
+
+int Usage()
+{
+  std::fprintf(stderr,
+               "usage: skinpack pack SKIN.ini OUT.dat\n"
+               "       skinpack unpack IN.dat DIR\n"
+               "       skinpack info IN.dat\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  const std::string command = argc > 1 ? argv[1] : "";
+  try {
+    if (command == "pack" && argc == 4) {
+      PackSkin(argv[2], argv[3]);
+      return 0;
+    }
+    if (command == "unpack" && argc == 4) {
+      UnpackSkin(argv[2], argv[3]);
+      return 0;
+    }
+    if (command == "info" && argc == 3) {
+      std::fputs(SkinInfoJson(argv[2]).c_str(), stdout);
+      return 0;
+    }
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s\n", e.Message().c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return Usage();
+}
