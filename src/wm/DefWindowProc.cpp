@@ -91,10 +91,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 1;
     int hit = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
     if (hit == HTCLIENT) {
+      // The cursor of the class of the window under the pointer (wParam),
+      // whichever window up the chain handles this.
       int cursor = IDC_ARROW;
       {
         std::lock_guard<std::mutex> lock(State().Lock);
-        if (TWindow* window = FindLocked(hwnd))
+        TWindow* window = FindLocked(reinterpret_cast<HWND>(wParam));
+        if (!window)
+          window = FindLocked(hwnd);
+        if (window)
           cursor = window->Class->Cursor;
       }
       if (cursor) {

@@ -459,9 +459,8 @@ void ApplicationFocus(bool gained)
     SetActiveWindowEx(restore, WA_ACTIVE);
 }
 
-void NativeBoundsChanged(void* hwnd, const TRect& bounds)
+void NativeBoundsChanged(HWND window, const TRect& bounds)
 {
-  HWND window = static_cast<HWND>(hwnd);
   {
     std::lock_guard<std::mutex> lock(State().Lock);
     TWindow* found = FindLocked(window);
@@ -472,9 +471,9 @@ void NativeBoundsChanged(void* hwnd, const TRect& bounds)
               MAKELPARAM(bounds.Width(), bounds.Height()));
 }
 
-void NativeCloseRequest(void* hwnd)
+void NativeCloseRequest(HWND hwnd)
 {
-  PostMessage(static_cast<HWND>(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+  PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 }  // namespace WmInput

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gfx/Types.h"
+#include "wm/Messages.h"
 
 enum class TMouseButton { Left, Right, Middle };
 
@@ -21,12 +22,12 @@ void MouseWheel(int delta, TPoint screenPoint);  // multiples of 120, positive a
 void Key(int virtualKey, bool down);
 void Text(const std::string& text);  // Windows-1252 characters typed
 // The program lost the keyboard to another application: the active window is
-// deactivated. Gaining it back reactivates `hwnd` when given.
+// deactivated; gaining it back reactivates the window that was active.
 void ApplicationFocus(bool gained);
 // The display moved or resized a top-level window itself (window manager);
 // the core takes the new bounds when they differ from its own.
-void NativeBoundsChanged(void* hwnd, const TRect& bounds);
+void NativeBoundsChanged(HWND hwnd, const TRect& bounds);
 // The user asked to close a decorated window.
-void NativeCloseRequest(void* hwnd);
+void NativeCloseRequest(HWND hwnd);
 
 }  // namespace WmInput

@@ -82,6 +82,12 @@ int GetSystemMetrics(int index)
   }
 }
 
+std::pair<int, int> GetSystemVersion()
+{
+  TDisplay* display = GetDisplay();
+  return display ? display->SystemVersion() : std::pair<int, int>{6, 1};
+}
+
 void MessageBeep()
 {
   if (TDisplay* display = GetDisplay())

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/Region.h"
@@ -255,6 +256,9 @@ std::string GetClipboardText();
 int GetSystemMetrics(int index);
 TRect GetWorkArea();  // of the primary monitor
 TRect GetScreenRect();
+// The system version that compatibility checks see (major, minor): what the
+// display reports, 6.1 without one. Layered alpha is for versions below 6.
+std::pair<int, int> GetSystemVersion();
 void MessageBeep();
 
 // --- Loops the window system runs ------------------------------------------

@@ -254,4 +254,11 @@ TEST_F(Input, TheCursorFollowsTheClassAndTheSizingBorders)
   Display.MoveMouse({50, 50});
   Pump();
   EXPECT_EQ(Display.CursorShape(), IDC_ARROW);
+  // A child shows the cursor of its own class.
+  RegisterClass({"HandWindow", 0, nullptr, IDC_HAND, clNone});
+  HWND link = Child(top, Bounds(10, 10, 20, 20), WS_CHILD | WS_VISIBLE, "HandWindow");
+  Display.MoveMouse({15, 15});
+  Pump();
+  EXPECT_EQ(Display.CursorShape(), IDC_HAND);
+  (void)link;
 }

@@ -152,7 +152,9 @@ TEST_F(Windows, ClipboardTextAndSystemVersionComeFromTheDisplay)
   SetClipboardText("caf\xE9");
   EXPECT_EQ(GetClipboardText(), "caf\xE9");
   EXPECT_EQ(Display.ClipboardText(), "caf\xE9");
-  EXPECT_EQ(Display.SystemVersion(), std::make_pair(6, 1));
+  EXPECT_EQ(GetSystemVersion(), std::make_pair(6, 1));
+  Display.SetSystemVersion(5, 1);
+  EXPECT_EQ(GetSystemVersion(), std::make_pair(5, 1));
 }
 
 TEST_F(Windows, LayeredWindowsTakeAConstantAlpha)
