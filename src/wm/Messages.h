@@ -118,6 +118,7 @@ enum : UINT {
   WM_VSCROLL = 0x0115,
   WM_INITMENU = 0x0116,
   WM_INITMENUPOPUP = 0x0117,
+  WM_CONTEXTMENU = 0x007B,
   WM_MENUSELECT = 0x011F,
   WM_ENTERIDLE = 0x0121,
   WM_CTLCOLOREDIT = 0x0133,
@@ -448,4 +449,105 @@ struct CREATESTRUCT {
   const char* lpszName = nullptr;
   const char* lpszClass = nullptr;
   DWORD dwExStyle = 0;
+};
+
+// Native text, list and combo controls: the messages their owners and the
+// controls that extend them send.
+enum : UINT {
+  EM_GETSEL = 0x00B0,
+  EM_SETSEL = 0x00B1,
+  EM_GETRECT = 0x00B2,
+  EM_SETRECT = 0x00B3,
+  EM_SETRECTNP = 0x00B4,
+  EM_SCROLL = 0x00B5,
+  EM_LINESCROLL = 0x00B6,
+  EM_SCROLLCARET = 0x00B7,
+  EM_GETMODIFY = 0x00B8,
+  EM_SETMODIFY = 0x00B9,
+  EM_GETLINECOUNT = 0x00BA,
+  EM_LINEINDEX = 0x00BB,
+  EM_LINELENGTH = 0x00C1,
+  EM_REPLACESEL = 0x00C2,
+  EM_GETLINE = 0x00C4,
+  EM_LIMITTEXT = 0x00C5,
+  EM_CANUNDO = 0x00C6,
+  EM_UNDO = 0x00C7,
+  EM_LINEFROMCHAR = 0x00C9,
+  EM_EMPTYUNDOBUFFER = 0x00CD,
+  EM_GETFIRSTVISIBLELINE = 0x00CE,
+  EM_SETREADONLY = 0x00CF,
+  EM_SETMARGINS = 0x00D3,
+  EM_GETMARGINS = 0x00D4,
+  EM_POSFROMCHAR = 0x00D6,
+  EM_CHARFROMPOS = 0x00D7,
+
+  LB_ADDSTRING = 0x0180,
+  LB_INSERTSTRING = 0x0181,
+  LB_DELETESTRING = 0x0182,
+  LB_RESETCONTENT = 0x0184,
+  LB_SETCURSEL = 0x0186,
+  LB_GETCURSEL = 0x0188,
+  LB_GETTEXT = 0x0189,
+  LB_GETTEXTLEN = 0x018A,
+  LB_GETCOUNT = 0x018B,
+  LB_GETTOPINDEX = 0x018E,
+  LB_FINDSTRING = 0x018F,
+  LB_SETTOPINDEX = 0x0197,
+  LB_GETITEMRECT = 0x0198,
+  LB_SETITEMHEIGHT = 0x01A0,
+  LB_GETITEMHEIGHT = 0x01A1,
+  LB_ITEMFROMPOINT = 0x01A9,
+
+  CB_GETEDITSEL = 0x0140,
+  CB_ADDSTRING = 0x0143,
+  CB_DELETESTRING = 0x0144,
+  CB_GETCOUNT = 0x0146,
+  CB_GETCURSEL = 0x0147,
+  CB_GETLBTEXT = 0x0148,
+  CB_INSERTSTRING = 0x014A,
+  CB_RESETCONTENT = 0x014B,
+  CB_FINDSTRING = 0x014C,
+  CB_SETCURSEL = 0x014E,
+  CB_SHOWDROPDOWN = 0x014F,
+  CB_GETDROPPEDSTATE = 0x0157,
+};
+
+// Margin flags of EM_SETMARGINS (left margin in the low word of lParam,
+// right margin in the high word).
+enum : WPARAM { EC_LEFTMARGIN = 1, EC_RIGHTMARGIN = 2 };
+
+// Scroll requests (low word of WM_HSCROLL / WM_VSCROLL's wParam; the high
+// word carries the position for SB_THUMBPOSITION and SB_THUMBTRACK).
+enum : int {
+  SB_LINEUP = 0,
+  SB_LINELEFT = 0,
+  SB_LINEDOWN = 1,
+  SB_LINERIGHT = 1,
+  SB_PAGEUP = 2,
+  SB_PAGELEFT = 2,
+  SB_PAGEDOWN = 3,
+  SB_PAGERIGHT = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_LEFT = 6,
+  SB_BOTTOM = 7,
+  SB_RIGHT = 7,
+  SB_ENDSCROLL = 8,
+};
+
+// Notification codes a native control sends its parent in WM_COMMAND's
+// high word of wParam (low word: the control id; lParam: its window).
+enum : UINT {
+  EN_SETFOCUS = 0x0100,
+  EN_KILLFOCUS = 0x0200,
+  EN_CHANGE = 0x0300,
+  EN_UPDATE = 0x0400,
+  EN_VSCROLL = 0x0602,
+  EN_HSCROLL = 0x0601,
+  LBN_SELCHANGE = 1,
+  LBN_DBLCLK = 2,
+  CBN_SELCHANGE = 1,
+  CBN_DROPDOWN = 7,
+  CBN_CLOSEUP = 8,
 };
