@@ -130,6 +130,17 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgBut
 // The caption a message box of that kind carries.
 std::string MessageDlgCaption(TMsgDlgType type);
 
+// A message box as a component of a form: one place through which a window
+// shows its messages, so that a different look can take its place.
+class TMessageBox : public TComponent {
+public:
+  explicit TMessageBox(TComponent* owner) : TComponent(owner) {}
+  virtual TModalResult MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons)
+  {
+    return ::MessageDlg(message, type, buttons);
+  }
+};
+
 class TApplication : public TComponent {
 public:
   explicit TApplication(TComponent* owner);

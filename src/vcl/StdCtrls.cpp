@@ -2,6 +2,7 @@
 
 #include "base/StrUtils.h"
 #include "gfx/Canvas.h"
+#include "os/Shell.h"
 #include "vcl/Forms.h"
 #include "wm/Window.h"
 
@@ -167,6 +168,58 @@ void TLabel::WndProc(TMessage& message)
     return;
   }
   TGraphicControl::WndProc(message);
+}
+
+// ---------------------------------------------------------------------------
+// TLinkLabel
+
+TLinkLabel::TLinkLabel(TComponent* owner) : TLabel(owner)
+{
+  SetCursor(crHandPoint);
+  Font().SetStyle(Font().Style() | fsUnderline);
+  FontChanged();
+  SetParentFont(false);
+}
+
+void TLinkLabel::SetActiveFontColor(TColor color)
+{
+  if (color == FActiveFontColor)
+    return;
+  FActiveFontColor = color;
+  if (MouseInControl())
+    Invalidate();
+}
+
+void TLinkLabel::Paint()
+{
+  // The hot colour is a paint-time state, not a change of the font.
+  if (MouseInControl() && Enabled())
+    Canvas().Font().SetColor(FActiveFontColor);
+  TLabel::Paint();
+}
+
+void TLinkLabel::MouseEnter()
+{
+  TLabel::MouseEnter();
+  Invalidate();
+}
+
+void TLinkLabel::MouseLeave()
+{
+  TLabel::MouseLeave();
+  Invalidate();
+}
+
+void TLinkLabel::Click()
+{
+  TLabel::Click();
+  if (!FURL.empty())
+    OpenURL(FURL);
+}
+
+void TLinkLabel::OpenURL(const std::string& url)
+{
+  ShellOpen(url);
 }
 
 // ---------------------------------------------------------------------------

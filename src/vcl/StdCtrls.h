@@ -48,6 +48,30 @@ private:
   TWinControl* FFocusControl = nullptr;
 };
 
+// A label that stands for a web address: hand cursor, underlined text in
+// ActiveFontColor while the pointer is over it, and a click opens URL with the
+// desktop's handler for it.
+class TLinkLabel : public TLabel {
+public:
+  explicit TLinkLabel(TComponent* owner);
+  const std::string& URL() const { return FURL; }
+  void SetURL(const std::string& url) { FURL = url; }
+  TColor ActiveFontColor() const { return FActiveFontColor; }
+  void SetActiveFontColor(TColor color);
+  void Click() override;
+
+protected:
+  void Paint() override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  // Hands the address to the desktop; tests replace it.
+  virtual void OpenURL(const std::string& url);
+
+private:
+  std::string FURL;
+  TColor FActiveFontColor = clBlue;
+};
+
 // A push button. Space and Enter press it while focused; its accelerator
 // clicks it; Default/Cancel make Enter/Esc on its form click it.
 class TButton : public TCustomControl {
