@@ -53,6 +53,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner)
 {
   InitVisible(false);
   SetColor(clBtnFace);
+  SetBounds(0, 0, 320, 240);
   BeginLoading();
   if (Screen != nullptr)
     Screen->FForms.push_back(this);
@@ -402,6 +403,8 @@ void TForm::PaintWindow(TCanvas& canvas)
 
 void TForm::WndProc(TMessage& message)
 {
+  if (HandleFrameMessage(message))
+    return;
   switch (message.Msg) {
   case WM_CLOSE:
     Close();

@@ -67,6 +67,9 @@ public:
 
   bool Showing() const override;
   void SetVisible(bool visible) override;
+  // Before the window exists, the client area is the bounds less the frame
+  // of the border style.
+  TRect ClientRect() const override;
   void Close();
   void Release();  // frees the form once the current message is handled
   TModalResult ShowModal();
@@ -103,6 +106,12 @@ protected:
 private:
   void PlaceOnFirstShow();
   void SetWindowIcon();
+  // The plain frame: caption bar with the border icons, and the borders.
+  // A frame of another look takes these messages before the form does.
+  bool HandleFrameMessage(TMessage& message);
+  void PaintFrame();
+  int FrameHitTest(TPoint screen) const;
+  void RedrawFrame();
 
   TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
   TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
@@ -118,6 +127,9 @@ private:
   TWinControl* FActiveControl = nullptr;
   TControl* FDefaultControl = nullptr;
   TControl* FCancelControl = nullptr;
+  int FFrameButton = 0;  // the caption button being pressed (HTCLOSE ...), or 0
+  bool FFramePressed = false;
+  bool FFrameActive = false;
 };
 
 // Kinds of the plain message box.

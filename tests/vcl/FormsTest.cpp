@@ -190,3 +190,53 @@ TEST_F(Forms, SynchronizeFromAThreadRunsInTheMessageLoop)
 }
 
 }  // namespace
+
+namespace {
+
+class TFramedForm : public TForm {
+public:
+  explicit TFramedForm(TComponent* owner) : TForm(owner)
+  {
+    SetPosition(TPosition::poScreenCenter);
+    SetClientSize(300, 200);
+    FinishCreate();
+  }
+};
+
+}  // namespace
+
+TEST_F(Forms, ThePlainFrameKeepsTheClientSizeAndItsCaptionButtonsWork)
+{
+  auto* form = App->CreateForm<TFramedForm>();
+  form->Show();
+  Pump();
+  // Sizeable borders of 4 pixels and a caption of 18 + 1 around the client.
+  EXPECT_EQ(form->ClientWidth(), 300);
+  EXPECT_EQ(form->ClientHeight(), 200);
+  EXPECT_EQ(form->Width(), 308);
+  EXPECT_EQ(form->Height(), 227);
+
+  // Dragging the caption moves the window.
+  const TPoint caption{form->Left() + 40, form->Top() + 10};
+  Display.MoveMouse(caption);
+  Display.Press(caption);
+  Display.MoveMouse({caption.X + 30, caption.Y + 20});
+  Display.Release({caption.X + 30, caption.Y + 20});
+  Pump();
+  const TPoint moved{form->Left(), form->Top()};
+  EXPECT_EQ(moved.X, (1024 - 308) / 2 + 30);
+  EXPECT_EQ(moved.Y, (768 - 227) / 2 + 20);
+
+  // Pressing close and releasing elsewhere does nothing; a full click closes
+  // the main form, which ends the application.
+  const TPoint close{form->Left() + 308 - 4 - 2 - 8, form->Top() + 4 + 9};
+  Display.MoveMouse(close);
+  Display.Press(close);
+  Display.MoveMouse({close.X - 100, close.Y + 50});
+  Display.Release({close.X - 100, close.Y + 50});
+  Pump();
+  EXPECT_FALSE(App->Terminated());
+  Display.Click(close);
+  Pump();
+  EXPECT_TRUE(App->Terminated());
+}
