@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/TimesReporter.h"
+
 #include <jpeglib.h>
 
 #include <cmath>
@@ -154,41 +156,13 @@ BENCHMARK(JpegLibjpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BmpPlainRead)->Unit(benchmark::kMillisecond);
 
-// The console output plus a note of every run's time, for the ratios.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        FTimes[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-  }
-  void PrintRatio(const char* label, const std::string& ours, const std::string& reference) const
-  {
-    const auto a = FTimes.find(ours), b = FTimes.find(reference);
-    if (a == FTimes.end() || b == FTimes.end() || b->second.Real <= 0 || b->second.Cpu <= 0)
-      return;
-    std::printf("%-30s cpu %.2f  real %.2f  (%s %.2f ms cpu, %s %.2f ms cpu)\n", label,
-                a->second.Cpu / b->second.Cpu, a->second.Real / b->second.Real, ours.c_str(), a->second.Cpu,
-                reference.c_str(), b->second.Cpu);
-  }
-
-private:
-  struct TTimes {
-    double Real;
-    double Cpu;
-  };
-  std::map<std::string, TTimes> FTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
   Fixture();
-  TRatioReporter reporter;
+  TTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // CPU time is the steadier measure on a shared machine; both are shown.
   std::printf("\nRatios (ours / reference, lower is better):\n");

@@ -10,6 +10,8 @@
 // are shared and wall time follows their load.
 
 #include <benchmark/benchmark.h>
+
+#include "support/TimesReporter.h"
 #include <gif_lib.h>
 #include <unistd.h>
 
@@ -160,20 +162,6 @@ void DecodeGiflib(benchmark::State& state, const std::string& data)
   state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
 }
 
-// Keeps every run's time per iteration, by name, to print the ratios.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        Times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-  }
-
-  std::map<std::string, double> Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -186,21 +174,20 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(("GifDecode/giflib/" + sample.Name).c_str(), DecodeGiflib, sample.Data)
         ->Unit(benchmark::kMillisecond);
   }
-  TRatioReporter reporter;
+  TTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   double oursTotal = 0;
   double giflibTotal = 0;
   std::printf("\nour decode CPU time / giflib's (below 1: ours is faster)\n");
   for (const TSample& sample : samples) {
-    const auto ours = reporter.Times.find("GifDecode/ours/" + sample.Name);
-    const auto giflib = reporter.Times.find("GifDecode/giflib/" + sample.Name);
-    if (ours == reporter.Times.end() || giflib == reporter.Times.end())
+    const double ours = reporter.Cpu("GifDecode/ours/" + sample.Name);
+    const double giflib = reporter.Cpu("GifDecode/giflib/" + sample.Name);
+    if (ours <= 0 || giflib <= 0)
       continue;
-    oursTotal += ours->second;
-    giflibTotal += giflib->second;
-    std::printf("  %-14s %6.3f  (%zu bytes)\n", sample.Name.c_str(), ours->second / giflib->second,
-                sample.Data.size());
+    oursTotal += ours;
+    giflibTotal += giflib;
+    std::printf("  %-14s %6.3f  (%zu bytes)\n", sample.Name.c_str(), ours / giflib, sample.Data.size());
   }
   if (giflibTotal > 0)
     std::printf("  %-14s %6.3f\n", "all files", oursTotal / giflibTotal);

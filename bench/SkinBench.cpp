@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/TimesReporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -133,40 +135,6 @@ BENCHMARK(BM_MorphGradient800x600);
 BENCHMARK(BM_ScanMaskBytes800x600);
 BENCHMARK(BM_MaskToRegionData800x600);
 
-// The console report, plus the ratios once every run is in.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& run : runs)
-      FTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void Finalize() override
-  {
-    ConsoleReporter::Finalize();
-    std::printf("\nRatios (operation time / baseline time):\n");
-    Ratio("nine-slice 800x600 / memcpy", "BM_NineSlice800x600", "BM_Memcpy800x600");
-    Ratio("MorphBlend 100x30 / memcpy", "BM_MorphBlend100x30", "BM_Memcpy100x30");
-    Ratio("MorphBlend 800x600 / memcpy", "BM_MorphBlend800x600", "BM_Memcpy800x600");
-    Ratio("MorphGradient 100x30 / memcpy", "BM_MorphGradient100x30", "BM_Memcpy100x30");
-    Ratio("MorphGradient 800x600 / memcpy", "BM_MorphGradient800x600", "BM_Memcpy800x600");
-    Ratio("MaskToRegionData 800x600 / byte scan", "BM_MaskToRegionData800x600", "BM_ScanMaskBytes800x600");
-  }
-
-private:
-  void Ratio(const char* label, const std::string& operation, const std::string& baseline)
-  {
-    const auto op = FTimes.find(operation), base = FTimes.find(baseline);
-    if (op == FTimes.end() || base == FTimes.end() || base->second <= 0)
-      return;  // filtered out of this run
-    std::printf("  %-40s %6.2f\n", label, op->second / base->second);
-  }
-
-  std::map<std::string, double> FTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -174,8 +142,16 @@ int main(int argc, char** argv)
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
-  TRatioReporter reporter;
+  TTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nRatios (operation time / baseline time):\n");
+  reporter.PrintRatio("nine-slice 800x600 / memcpy", "BM_NineSlice800x600", "BM_Memcpy800x600");
+  reporter.PrintRatio("MorphBlend 100x30 / memcpy", "BM_MorphBlend100x30", "BM_Memcpy100x30");
+  reporter.PrintRatio("MorphBlend 800x600 / memcpy", "BM_MorphBlend800x600", "BM_Memcpy800x600");
+  reporter.PrintRatio("MorphGradient 100x30 / memcpy", "BM_MorphGradient100x30", "BM_Memcpy100x30");
+  reporter.PrintRatio("MorphGradient 800x600 / memcpy", "BM_MorphGradient800x600", "BM_Memcpy800x600");
+  reporter.PrintRatio("MaskToRegionData 800x600 / byte scan", "BM_MaskToRegionData800x600",
+                      "BM_ScanMaskBytes800x600");
   benchmark::Shutdown();
   return 0;
 }

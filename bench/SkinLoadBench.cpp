@@ -5,6 +5,8 @@
 // ratio shows what the reading and parsing add on top of zlib.
 
 #include <benchmark/benchmark.h>
+
+#include "support/TimesReporter.h"
 #include <zlib.h>
 
 #include <cstdio>
@@ -100,36 +102,15 @@ void BM_InflateOnly(benchmark::State& state)
 }
 BENCHMARK(BM_InflateOnly)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the ratio of the two.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override
-  {
-    ConsoleReporter::Finalize();
-    const auto load = FTimes.find("BM_LoadSkinArchive");
-    const auto inflate = FTimes.find("BM_InflateOnly");
-    if (load != FTimes.end() && inflate != FTimes.end() && inflate->second > 0)
-      std::printf("load / inflate alone = %.2f\n", load->second / inflate->second);
-  }
-
-private:
-  std::map<std::string, double> FTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
-  TRatioReporter reporter;
+  TTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nRatio:\n");
+  reporter.PrintRatio("load / inflate alone", "BM_LoadSkinArchive", "BM_InflateOnly");
   benchmark::Shutdown();
   return 0;
 }

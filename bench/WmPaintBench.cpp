@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/TimesReporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -67,31 +69,12 @@ void PlainCopy(benchmark::State& state)
 BENCHMARK(ComposeAndPresent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainCopy)->Unit(benchmark::kMicrosecond);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        FCpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-  }
-  double Cpu(const std::string& name) const
-  {
-    auto it = FCpu.find(name);
-    return it == FCpu.end() ? 0 : it->second;
-  }
-
-private:
-  std::map<std::string, double> FCpu;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
-  TRatioReporter reporter;
+  TTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double ours = reporter.Cpu("ComposeAndPresent"), reference = reporter.Cpu("PlainCopy");
   if (ours > 0 && reference > 0)
