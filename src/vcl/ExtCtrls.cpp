@@ -351,6 +351,115 @@ void TImage::Paint()
 }
 
 // ---------------------------------------------------------------------------
+// TStaticText
+
+TStaticText::TStaticText(TComponent* owner) : TCustomControl(owner)
+{
+  SetBounds(0, 0, 65, 17);
+  FOpaque = true;
+  SetAutoSize(true);
+}
+
+void TStaticText::SetAlignment(TAlignment value)
+{
+  if (value == FAlignment)
+    return;
+  FAlignment = value;
+  Invalidate();
+}
+
+void TStaticText::SetBorderStyle(TStaticBorderStyle value)
+{
+  if (value == FBorderStyle)
+    return;
+  FBorderStyle = value;
+  AdjustSize();
+  Invalidate();
+}
+
+void TStaticText::SetShowAccelChar(bool value)
+{
+  if (value == FShowAccelChar)
+    return;
+  FShowAccelChar = value;
+  AdjustSize();
+  Invalidate();
+}
+
+void TStaticText::SetFocusControl(TWinControl* control)
+{
+  FFocusControl = control;
+  if (control != nullptr)
+    control->FreeNotification(this);
+}
+
+void TStaticText::Notification(TComponent* component, TOperation operation)
+{
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == FFocusControl)
+    FFocusControl = nullptr;
+}
+
+int TStaticText::BorderSize() const
+{
+  switch (FBorderStyle) {
+  case TStaticBorderStyle::sbsSingle: return 1;
+  case TStaticBorderStyle::sbsSunken: return 2;
+  case TStaticBorderStyle::sbsNone: break;
+  }
+  return 0;
+}
+
+bool TStaticText::CanAutoSize(int& newWidth, int& newHeight)
+{
+  TBitmap scratch(1, 1);
+  TCanvas canvas(scratch);
+  canvas.Font().Assign(Font());
+  const std::string caption = Caption();
+  TRect rect{0, 0, 0, 0};
+  DrawCaption(canvas, caption.empty() ? std::string(" ") : caption, rect, DT_SINGLELINE | DT_CALCRECT,
+              FShowAccelChar);
+  newWidth = rect.Width() + 2 * BorderSize();
+  newHeight = rect.Height() + 2 * BorderSize();
+  return true;
+}
+
+void TStaticText::Paint()
+{
+  TCanvas& canvas = Canvas();
+  TRect rect = ClientRect();
+  canvas.Brush().Style = TBrushStyle::bsSolid;
+  canvas.Brush().Color = Color();
+  canvas.FillRect(rect);
+  if (FBorderStyle == TStaticBorderStyle::sbsSingle) {
+    canvas.Brush().Color = clWindowFrame;
+    canvas.FrameRect(rect);
+  } else if (FBorderStyle == TStaticBorderStyle::sbsSunken) {
+    canvas.Frame3D(rect, clBtnShadow, clBtnHighlight, 1);
+    canvas.Frame3D(Inset(rect, 1), cl3DDkShadow, cl3DLight, 1);
+  }
+  rect = Inset(rect, BorderSize());
+  canvas.SetTransparentText(true);
+  canvas.Font().SetColor(Enabled() ? Font().Color() : clGrayText);
+  DrawCaption(canvas, Caption(), rect, DT_SINGLELINE | AlignmentFlags(FAlignment), FShowAccelChar);
+}
+
+void TStaticText::WndProc(TMessage& message)
+{
+  if (message.Msg == CM_DIALOGCHAR) {
+    const char accel = FShowAccelChar ? AcceleratorOf(Caption()) : 0;
+    const char key = static_cast<char>(message.WParam);
+    const char lower = (key >= 'A' && key <= 'Z') ? static_cast<char>(key - 'A' + 'a') : key;
+    if (accel != 0 && accel == lower && FFocusControl != nullptr && FFocusControl->CanFocus()) {
+      FFocusControl->SetFocus();
+      message.Result = 1;
+    }
+    return;
+  }
+  TCustomControl::WndProc(message);
+}
+
+// ---------------------------------------------------------------------------
 // TPage
 
 TPage::TPage(TComponent* owner) : TCustomControl(owner)

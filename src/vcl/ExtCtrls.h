@@ -108,6 +108,39 @@ private:
   bool FInPictureChange = false;
 };
 
+enum class TStaticBorderStyle { sbsNone, sbsSingle, sbsSunken };
+
+// A windowed one-line text. Its accelerator focuses FocusControl. AutoSize
+// (on by default) fits the control to the caption and border.
+class TStaticText : public TCustomControl {
+public:
+  explicit TStaticText(TComponent* owner);
+
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+  TStaticBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TStaticBorderStyle value);
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool value);
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* control);
+
+  bool CanAutoSize(int& newWidth, int& newHeight) override;
+
+protected:
+  void Paint() override;
+  void WndProc(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+private:
+  int BorderSize() const;
+
+  TAlignment FAlignment = TAlignment::taLeftJustify;
+  TStaticBorderStyle FBorderStyle = TStaticBorderStyle::sbsNone;
+  bool FShowAccelChar = true;
+  TWinControl* FFocusControl = nullptr;
+};
+
 class TNotebook;
 
 // One page of a notebook: a windowed container that fills the notebook and

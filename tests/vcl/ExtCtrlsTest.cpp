@@ -281,6 +281,52 @@ TEST_F(ExtCtrls, CheckBoxWithAllowGrayedPassesThroughGrayed)
   EXPECT_EQ(box->State(), TCheckBoxState::cbUnchecked);
 }
 
+TEST_F(ExtCtrls, AcceleratorsFocusAndToggleTheCheckBoxOrFocusTheStaticTextsControl)
+{
+  auto* form = ShowForm();
+  auto* box = new TCheckBox(form);
+  box->SetParent(form);
+  box->SetCaption("&Remember");
+  auto* edit = new TButton(form);
+  edit->SetParent(form);
+  edit->SetTop(40);
+  auto* text = new TStaticText(form);
+  text->SetParent(form);
+  text->SetTop(80);
+  text->SetCaption("&Output:");
+  text->SetFocusControl(edit);
+  Pump();
+
+  EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'R'), 1);
+  EXPECT_TRUE(box->Checked());
+  EXPECT_TRUE(box->Focused());
+  EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'o'), 1);
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'x'), 0);
+
+  box->SetEnabled(false);
+  EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 'r'), 0);
+  EXPECT_TRUE(box->Checked());
+}
+
+TEST_F(ExtCtrls, StaticTextSizesItselfToItsCaptionAndBorder)
+{
+  auto* form = ShowForm();
+  auto* text = new TStaticText(form);
+  text->SetParent(form);
+  text->SetCaption("&Output:");
+  TBitmap scratch(1, 1);
+  TCanvas canvas(scratch);
+  canvas.Font().Assign(text->Font());
+  const int width = canvas.TextWidth("Output:");
+  const int height = canvas.TextHeight("Output:");
+  EXPECT_EQ(text->Width(), width);
+  EXPECT_EQ(text->Height(), height);
+  text->SetBorderStyle(TStaticBorderStyle::sbsSunken);
+  EXPECT_EQ(text->Width(), width + 4);
+  EXPECT_EQ(text->Height(), height + 4);
+}
+
 TEST_F(ExtCtrls, CheckingARadioButtonUnchecksOnlyItsOwnGroup)
 {
   auto* form = ShowForm();
