@@ -536,15 +536,18 @@ void TNotebookPages::Insert(int index, const std::string& caption)
 
 void TNotebookPages::Delete(int index)
 {
+  TPage* page = FNotebook.Page(index);
+  FNotebook.ParkFocus();
   // Freeing the page takes it out of the list (the notebook is told as its
   // owner) and forgets it as the current page when it was.
-  delete FNotebook.Page(index);
+  delete page;
   if (Count() > 0)
     FNotebook.SetPageIndex(0);
 }
 
 void TNotebookPages::Clear()
 {
+  FNotebook.ParkFocus();
   while (!FNotebook.FPages.empty())
     delete FNotebook.FPages.back();
   FNotebook.FPageIndex = -1;
@@ -606,6 +609,12 @@ bool TNotebook::HoldsFocus() const
   return false;
 }
 
+void TNotebook::ParkFocus()
+{
+  if (HoldsFocus() && HandleAllocated())
+    ::SetFocus(Handle());
+}
+
 void TNotebook::SetPageIndex(int value)
 {
   if (IsLoading()) {
@@ -616,8 +625,7 @@ void TNotebook::SetPageIndex(int value)
     return;
   // The focus must not stay on a control that is about to be hidden.
   const bool hadFocus = HoldsFocus();
-  if (hadFocus)
-    ::SetFocus(Handle());
+  ParkFocus();
   TPage* page = FPages[static_cast<size_t>(value)];
   page->BringToFront();
   ShowPage(page, true);

@@ -227,6 +227,9 @@ private:
   void ShowPage(TPage* page, bool show);
   void CheckIndex(int index) const;
   bool HoldsFocus() const;
+  // Moves focus held inside the notebook to the notebook itself, so no
+  // page that goes away keeps it.
+  void ParkFocus();
 
   std::vector<TPage*> FPages;  // owned as components of the notebook
   int FPageIndex = -1;

@@ -208,6 +208,11 @@ TEST_F(ExtCtrls, NotebookMovesTheFocusToTheFirstTabStopOfTheNewPage)
   notebook->SetPageIndex(1);
   Pump();
   EXPECT_TRUE(second->Focused());
+
+  // Deleting the page that holds the focus hands it to the page that shows next.
+  notebook->Pages().Delete(1);
+  Pump();
+  EXPECT_TRUE(first->Focused());
 }
 
 TEST_F(ExtCtrls, NotebookLoadedWithAStoredPageIndexShowsItWithoutTheEvent)
@@ -708,6 +713,28 @@ TEST_F(ExtCtrls, HoldingTheTrackPagesUntilTheThumbReachesThePointer)
   EXPECT_EQ(bar->Position(), 80);
   Display.Release(point);
   Pump();
+}
+
+TEST_F(ExtCtrls, FocusedScrollBarStepsWithTheKeyboard)
+{
+  auto* form = ShowForm();
+  auto* bar = new TScrollBar(form);
+  bar->SetParent(form);
+  bar->SetLargeChange(10);
+  bar->SetPageSize(20);
+  bar->SetFocus();
+  Pump();
+  struct TCase {
+    int Key;
+    int Position;
+  };
+  for (const TCase& c : {TCase{VK_RIGHT, 1}, TCase{VK_DOWN, 2}, TCase{VK_LEFT, 1}, TCase{VK_NEXT, 11},
+                         TCase{VK_END, 81}, TCase{VK_DOWN, 81}, TCase{VK_PRIOR, 71}, TCase{VK_HOME, 0},
+                         TCase{VK_UP, 0}}) {
+    Display.KeyPress(c.Key);
+    Pump();
+    EXPECT_EQ(bar->Position(), c.Position) << c.Key;
+  }
 }
 
 TEST_F(ExtCtrls, DisabledScrollBarShowsNoThumbAndIgnoresTheMouse)
