@@ -37,6 +37,8 @@ void DrawFocusMark(TCanvas& canvas, const TRect& rect)
 TButtonControl::TButtonControl(TComponent* owner) : TCustomControl(owner)
 {
   SetTabStop(true);
+  // The box and caption sit on the parent's background.
+  SetParentColor(true);
   FOpaque = true;
 }
 

@@ -243,6 +243,7 @@ TEST_F(ExtCtrls, CheckBoxTogglesOnClickAndOnSpaceRelease)
   std::vector<bool> clicks;
   box->OnClick = [&](TComponent*) { clicks.push_back(box->Checked()); };
   Pump();
+  EXPECT_EQ(Display.ScreenPixel(200, 112), clWhite) << "the parent's colour";
 
   ClickOn(*box);
   EXPECT_TRUE(box->Checked());
