@@ -258,6 +258,10 @@ std::string TPicture::FileFormatDescription(const std::string& extension)
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 {
   FGraphic = std::move(graphic);
+  // A change inside the graphic is a change of the picture, so whoever
+  // shows the picture repaints.
+  if (FGraphic)
+    FGraphic->OnChange = [this](TGraphic&) { Changed(); };
   Changed();
 }
 

@@ -131,6 +131,7 @@ public:
   // The description registered for an extension, "" when none.
   static std::string FileFormatDescription(const std::string& extension);
 
+  // Fired after SetGraphic or a load, and whenever the held graphic changes.
   std::function<void(TPicture&)> OnChange;
 
 private:

@@ -29,7 +29,7 @@ char AcceleratorOf(const std::string& caption)
   return 0;
 }
 
-int DrawCaption(TCanvas& canvas, const std::string& caption, TRect rect, unsigned flags, bool showAccelChar)
+int DrawCaption(TCanvas& canvas, const std::string& caption, TRect& rect, unsigned flags, bool showAccelChar)
 {
   if (!showAccelChar)
     flags |= DT_NOPREFIX;

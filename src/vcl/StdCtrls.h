@@ -7,8 +7,9 @@
 #include "vcl/Graphics.h"
 
 // Draws a caption with its "&" prefix underlined (unless showAccelChar is
-// off); returns the drawn height.
-int DrawCaption(TCanvas& canvas, const std::string& caption, TRect rect, unsigned flags, bool showAccelChar);
+// off); returns the drawn height. With DT_CALCRECT it only measures, into
+// rect.
+int DrawCaption(TCanvas& canvas, const std::string& caption, TRect& rect, unsigned flags, bool showAccelChar);
 // The accelerator letter of a caption ("&Next" gives 'n'), or 0.
 char AcceleratorOf(const std::string& caption);
 
