@@ -8,6 +8,7 @@
 #include "base/Exception.h"
 #include "base/StrUtils.h"
 #include "gfx/Canvas.h"
+#include "gfx/FontFace.h"
 #include "wm/Window.h"
 
 namespace {
@@ -1634,14 +1635,22 @@ void TFontComboBox::DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwn
 {
   // Rows of the list show each family in its own face; the field keeps the
   // control's font so the chosen name always reads plainly.
+  // A face that cannot show its own name (a symbol font) or cannot be
+  // loaded falls back to the control's font too.
+  const std::string& name = Items()[index];
   if (!(state & odComboBoxEdit)) {
-    canvas.Font().SetName(Items()[index]);
+    canvas.Font().SetName(name);
     canvas.Font().SetStyle(0);
+    bool readable = false;
     try {
-      canvas.Font().Face();
+      const std::shared_ptr<TFontFace> face = canvas.Font().Face();
+      readable = std::all_of(name.begin(), name.end(), [&face](char c) {
+        return c == ' ' || face->HasCharacter(static_cast<uint8_t>(c));
+      });
     } catch (const Exception&) {
-      canvas.Font().SetName(Font().Name());
     }
+    if (!readable)
+      canvas.Font().Assign(Font());
   }
-  DrawRowText(canvas, rect, rect.Left + 2, Items()[index], state, Color(), Font().Color());
+  DrawRowText(canvas, rect, rect.Left + 2, name, state, Color(), Font().Color());
 }
