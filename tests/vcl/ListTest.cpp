@@ -718,13 +718,9 @@ TEST_F(Lists, TheFontBoxSelectsArialOrElseTheFirstFamily)
   MakeForm();
   auto* box = new TFontComboBox(Form);
   EXPECT_TRUE(box->Sorted());
-  const std::vector<std::string> installed = ScreenFontFamilies();
-  const bool hasArial = std::find(installed.begin(), installed.end(), "Arial") != installed.end();
-  if (hasArial) {
-    EXPECT_EQ(box->Text(), "Arial");
-  } else if (!installed.empty()) {
-    EXPECT_EQ(box->ItemIndex(), 0);
-  }
+  // Arial is an alias of an installed family, which the list names as such.
+  EXPECT_EQ(box->Text(), "Arial");
+  EXPECT_EQ(box->Items().Count(), static_cast<int>(ScreenFontFamilies().size()));
 
   box->SetFamilies({"Zeta Sans", "alpha Serif", "Mono"});
   EXPECT_EQ(box->Items().Text(), "alpha Serif\r\nMono\r\nZeta Sans\r\n");
