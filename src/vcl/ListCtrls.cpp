@@ -21,6 +21,11 @@ constexpr int MinThumbLength = 8;
 constexpr int64_t TypeAheadMs = 500;
 // Lines moved per wheel notch.
 constexpr int WheelLines = 3;
+// Holding an arrow or the track repeats its step after the first delay,
+// then at the shorter interval, on this timer of the list's window.
+constexpr uintptr_t ScrollRepeatTimer = 1;
+constexpr UINT ScrollRepeatFirstMs = 500;
+constexpr UINT ScrollRepeatNextMs = 50;
 // Width of the combo box's drop-down button.
 constexpr int ComboButtonWidth = 16;
 
@@ -601,25 +606,59 @@ void TCustomListBox::PaintFrame()
 
 // --- Scroll bar ---
 
-void TCustomListBox::ScrollBarPress(TPoint windowPoint)
+TCustomListBox::TScrollPart TCustomListBox::ScrollPartAt(TPoint windowPoint) const
 {
-  const TRect bar = ScrollBarRect();
-  if (!bar.Contains(windowPoint))
-    return;
+  if (!ScrollBarRect().Contains(windowPoint))
+    return TScrollPart::None;
   TRect track, thumb;
   ThumbGeometry(track, thumb);
-  const int page = std::max(1, VisibleRows() - 1);
   if (windowPoint.Y < track.Top)
-    SetTopIndex(FTopIndex - 1);
-  else if (windowPoint.Y >= track.Bottom)
-    SetTopIndex(FTopIndex + 1);
-  else if (windowPoint.Y < thumb.Top)
-    SetTopIndex(FTopIndex - page);
-  else if (windowPoint.Y >= thumb.Bottom)
-    SetTopIndex(FTopIndex + page);
-  else if (MaxTopIndex() > 0) {
-    FThumbDragging = true;
-    FThumbGrab = windowPoint.Y - thumb.Top;
+    return TScrollPart::LineUp;
+  if (windowPoint.Y >= track.Bottom)
+    return TScrollPart::LineDown;
+  if (windowPoint.Y < thumb.Top)
+    return TScrollPart::PageUp;
+  if (windowPoint.Y >= thumb.Bottom)
+    return TScrollPart::PageDown;
+  return TScrollPart::Thumb;
+}
+
+void TCustomListBox::ScrollStep(TScrollPart part)
+{
+  const int page = std::max(1, VisibleRows() - 1);
+  switch (part) {
+  case TScrollPart::LineUp: SetTopIndex(FTopIndex - 1); break;
+  case TScrollPart::LineDown: SetTopIndex(FTopIndex + 1); break;
+  case TScrollPart::PageUp: SetTopIndex(FTopIndex - page); break;
+  case TScrollPart::PageDown: SetTopIndex(FTopIndex + page); break;
+  default: break;
+  }
+}
+
+void TCustomListBox::ScrollBarPress(TPoint windowPoint)
+{
+  const TScrollPart part = ScrollPartAt(windowPoint);
+  if (part == TScrollPart::Thumb) {
+    if (MaxTopIndex() > 0) {
+      TRect track, thumb;
+      ThumbGeometry(track, thumb);
+      FThumbDragging = true;
+      FThumbGrab = windowPoint.Y - thumb.Top;
+    }
+    return;
+  }
+  ScrollStep(part);
+}
+
+void TCustomListBox::StopRepeat()
+{
+  if (FRepeatPart == TScrollPart::None)
+    return;
+  FRepeatPart = TScrollPart::None;
+  if (HandleAllocated()) {
+    KillTimer(Handle(), ScrollRepeatTimer);
+    if (GetCapture() == Handle())
+      ReleaseCapture();
   }
 }
 
@@ -702,9 +741,13 @@ void TCustomListBox::WndProc(TMessage& message)
   }
   case WM_MOUSEMOVE: {
     const TPoint point = PointFromLParam(message.LParam);
-    if (FThumbDragging) {
+    if (FThumbDragging || FRepeatPart != TScrollPart::None) {
       const TRect client = GetClientRectInWindow(Handle());
-      ScrollBarDrag({point.X + client.Left, point.Y + client.Top});
+      const TPoint windowPoint{point.X + client.Left, point.Y + client.Top};
+      if (FThumbDragging)
+        ScrollBarDrag(windowPoint);
+      else
+        FRepeatPoint = windowPoint;
       return;
     }
     const int count = static_cast<int>(FEntries.size());
@@ -727,6 +770,10 @@ void TCustomListBox::WndProc(TMessage& message)
       ScrollBarRelease();
       return;
     }
+    if (FRepeatPart != TScrollPart::None) {
+      StopRepeat();
+      return;
+    }
     // The release ends a selection, which clicks only when it moved.
     FClicking = false;
     if (FMouseSelecting) {
@@ -739,6 +786,10 @@ void TCustomListBox::WndProc(TMessage& message)
     break;
   case WM_CAPTURECHANGED:
     FThumbDragging = false;
+    if (FRepeatPart != TScrollPart::None) {
+      FRepeatPart = TScrollPart::None;
+      KillTimer(Handle(), ScrollRepeatTimer);
+    }
     break;
   case WM_SETFOCUS:
   case WM_KILLFOCUS:
@@ -790,9 +841,17 @@ void TCustomListBox::DefaultHandler(TMessage& message)
         SetFocus();
       const TRect window = GetWindowRect(Handle());
       const TPoint screen = PointFromLParam(message.LParam);
-      ScrollBarPress({screen.X - window.Left, screen.Y - window.Top});
-      if (FThumbDragging)
+      const TPoint point{screen.X - window.Left, screen.Y - window.Top};
+      const TScrollPart part = ScrollPartAt(point);
+      ScrollBarPress(point);
+      if (FThumbDragging) {
         SetCapture(Handle());
+      } else if (part != TScrollPart::None) {
+        FRepeatPart = part;
+        FRepeatPoint = point;
+        SetCapture(Handle());
+        SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatFirstMs);
+      }
       return;
     }
     break;
@@ -809,6 +868,18 @@ void TCustomListBox::DefaultHandler(TMessage& message)
   case WM_VSCROLL:
     HandleVScroll(LOWORD(message.WParam), HIWORD(message.WParam));
     return;
+  case WM_TIMER:
+    if (message.WParam == ScrollRepeatTimer) {
+      // The track repeats only while the thumb has not reached the pointer.
+      if (FRepeatPart != TScrollPart::None && ScrollPartAt(FRepeatPoint) == FRepeatPart)
+        ScrollStep(FRepeatPart);
+      if (FRepeatPart != TScrollPart::None)
+        SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatNextMs);
+      else
+        KillTimer(Handle(), ScrollRepeatTimer);
+      return;
+    }
+    break;
   case WM_MOUSEWHEEL: {
     const int delta = static_cast<int16_t>(HIWORD(message.WParam));
     const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0) - (delta < 0);
@@ -1405,8 +1476,20 @@ void TCustomComboBox::WndProc(TMessage& message)
     Invalidate();
     break;
   case WM_SETFOCUS:
-  case CM_ENABLEDCHANGED:
     Invalidate();
+    break;
+  case CM_ENABLEDCHANGED:
+  case CM_VISIBLECHANGED:
+    if (FDroppedDown && (!Enabled() || !Visible()))
+      CloseUp(false);
+    Invalidate();
+    break;
+  case WM_DESTROY:
+    // The window goes (its form closes): the list goes quietly with it.
+    if (FDroppedDown) {
+      FDroppedDown = false;
+      FList->SetVisible(false);
+    }
     break;
   case WM_CANCELMODE:
     if (FDroppedDown)

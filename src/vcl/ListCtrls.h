@@ -130,7 +130,8 @@ public:
   // What the scroll bar does with a press at a window point (arrow: one
   // line, track: one page, thumb: starts dragging), with a drag of its thumb
   // and with the release. The drop-down list's owner calls these while it
-  // holds the mouse.
+  // holds the mouse. Pressed by the user on the list's own window, arrows
+  // and track repeat after 500 ms every 50 ms while the button is held.
   void ScrollBarPress(TPoint windowPoint);
   void ScrollBarDrag(TPoint windowPoint);
   void ScrollBarRelease();
@@ -177,6 +178,10 @@ private:
   void HandleVScroll(int code, int position);
   int ThumbTopFor(int trackTop, int trackLength, int thumbLength) const;
   void ThumbGeometry(TRect& track, TRect& thumb) const;
+  enum class TScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
+  TScrollPart ScrollPartAt(TPoint windowPoint) const;
+  void ScrollStep(TScrollPart part);
+  void StopRepeat();
 
   TListItems FItems;
   std::vector<TEntry> FEntries;
@@ -194,6 +199,9 @@ private:
   int FPressIndex = -1;
   bool FThumbDragging = false;
   int FThumbGrab = 0;  // pointer offset from the thumb's top while dragging
+  // An arrow or the track held down: the part and where the pointer is.
+  TScrollPart FRepeatPart = TScrollPart::None;
+  TPoint FRepeatPoint;
   // Incremental search by typed characters.
   std::string FSearch;
   int64_t FLastTyped = 0;

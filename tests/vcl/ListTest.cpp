@@ -334,6 +334,34 @@ TEST_F(Lists, TheScrollBarWheelAndScrollMessagesMoveTheTopIndex)
   EXPECT_EQ(list->TopIndex(), 21);
 }
 
+TEST_F(Lists, HoldingAnArrowRepeatsAfterADelay)
+{
+  MakeForm();
+  TListBox* list = MakeList(30);
+  ShowForm();
+  const TPoint downArrow = list->ClientToScreen({48, 90});
+  Display.Press(downArrow);
+  Pump();
+  EXPECT_EQ(list->TopIndex(), 1);
+  Display.Advance(499);
+  Pump();
+  EXPECT_EQ(list->TopIndex(), 1);
+  Display.Advance(1);
+  Pump();
+  EXPECT_EQ(list->TopIndex(), 2);
+  for (int i = 0; i < 3; ++i) {
+    Display.Advance(50);
+    Pump();
+  }
+  EXPECT_EQ(list->TopIndex(), 5);
+  Display.Release(downArrow);
+  Pump();
+  Display.Advance(500);
+  Pump();
+  EXPECT_EQ(list->TopIndex(), 5);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(Lists, DraggingTheThumbScrollsInProportion)
 {
   MakeForm();
