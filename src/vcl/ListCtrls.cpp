@@ -381,6 +381,16 @@ int TCustomListBox::BorderWidth() const
   }
 }
 
+TRect TCustomListBox::ClientRect() const
+{
+  if (HandleAllocated())
+    return TCustomControl::ClientRect();
+  const int border = BorderWidth();
+  const bool scrollBar = FShowScrollBar && static_cast<int>(FEntries.size()) * ItemHeight() > Height() - 2 * border;
+  return {0, 0, std::max(0, Width() - 2 * border - (scrollBar ? ScrollBarWidth : 0)),
+          std::max(0, Height() - 2 * border)};
+}
+
 int TCustomListBox::VisibleRows() const
 {
   return std::max(1, ClientHeight() / ItemHeight());
@@ -1112,8 +1122,15 @@ void TCustomComboBox::SetDropDownCount(int count)
     FDropDownCount = count;
 }
 
+void TCustomComboBox::SyncListFont() const
+{
+  if (!FList->Font().SameAs(Font()))
+    FList->SetFont(Font());
+}
+
 int TCustomComboBox::ItemHeight() const
 {
+  SyncListFont();
   return FList->ItemHeight();
 }
 
@@ -1186,8 +1203,7 @@ void TCustomComboBox::DropDown()
   if (count == 0)
     return;
   FSavedIndex = FList->ItemIndex();
-  if (!FList->Font().SameAs(Font()))
-    FList->SetFont(Font());
+  SyncListFont();
 
   // Below the field, or above it when the work area ends first.
   const int rows = std::min(count, FDropDownCount);
@@ -1621,7 +1637,17 @@ void TColorBox::Fill()
     if (wanted)
       Items().AddObject(entry.DisplayName, ColorData(entry.Color));
   }
-  FCustomIndex = -1;
+  FHasCustom = false;
+}
+
+int TColorBox::CustomIndex() const
+{
+  if (!FHasCustom)
+    return -1;
+  for (int i = 0; i < Items().Count(); ++i)
+    if (Items()[i] == FCustomName && Colors(i) == FCustomColor)
+      return i;
+  return -1;
 }
 
 void TColorBox::SetStyle(TColorBoxStyle style)
@@ -1651,10 +1677,6 @@ void TColorBox::SetSelected(TColor color)
   const uint32_t kind = color >> 24;
   if (kind != 0 && kind != 0xFF && color != clNone && color != clDefault)
     throw EConvertError("Invalid color value 0x" + IntToHex(color, 8));
-  // The custom item is the one after the offered colours; it may have been
-  // deleted or moved by the caller, so it is only trusted when still there.
-  if (FCustomIndex >= Items().Count())
-    FCustomIndex = -1;
   for (int i = 0; i < Items().Count(); ++i)
     if (Colors(i) == color) {
       SetItemIndex(i);
@@ -1663,10 +1685,13 @@ void TColorBox::SetSelected(TColor color)
   std::string name = ColorDisplayName(color);
   if (name.empty())
     name = "#" + IntToHex(GetRValue(color), 2) + IntToHex(GetGValue(color), 2) + IntToHex(GetBValue(color), 2);
-  if (FCustomIndex >= 0)
-    Items().Delete(FCustomIndex);
-  FCustomIndex = Items().AddObject(name, ColorData(color));
-  SetItemIndex(FCustomIndex);
+  if (const int old = CustomIndex(); old >= 0)
+    Items().Delete(old);
+  const int index = Items().AddObject(name, ColorData(color));
+  FHasCustom = true;
+  FCustomName = name;
+  FCustomColor = color;
+  SetItemIndex(index);
 }
 
 void TColorBox::DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state)

@@ -111,6 +111,8 @@ public:
   void SetShowScrollBar(bool show);
   bool ScrollBarShown() const { return FScrollBarShown; }
 
+  // Before the window exists: the bounds less the border and scroll bar.
+  TRect ClientRect() const override;
   // Rows that fit the client area completely (at least 1).
   int VisibleRows() const;
   // The largest useful TopIndex.
@@ -272,6 +274,8 @@ protected:
 private:
   friend class TComboListBox;
   void ListItemsChanged();
+  // The list draws in the combo box's font.
+  void SyncListFont() const;
   void HandleDroppedMouse(TMessage& message);
   bool HandleKey(uint16_t key, bool alt);
   void MoveHighlight(int index);
@@ -325,9 +329,14 @@ public:
 
 private:
   void Fill();
+  int CustomIndex() const;
 
   TColorBoxStyle FStyle = cbStandardColors | cbExtendedColors | cbSystemColors;
-  int FCustomIndex = -1;
+  // The custom item, found again by its name and colour, since the caller
+  // may move or delete items.
+  bool FHasCustom = false;
+  std::string FCustomName;
+  TColor FCustomColor = clBlack;
 };
 
 // A combo box of the installed outline font families, sorted, each drawn in

@@ -397,11 +397,12 @@ TEST_F(Lists, OwnerDrawnListsDrawEveryVisibleRow)
   };
   list->SetItemIndex(12);
   ShowForm();
-  ASSERT_EQ(drawn.size(), 10u);  // rows 3 to 12, the last one partly
-  EXPECT_EQ(drawn.begin()->first, 3);
-  EXPECT_EQ(drawn.rbegin()->first, 12);
+  // Nine whole rows ending with the selected one, and part of the next.
+  ASSERT_EQ(drawn.size(), 10u);
+  EXPECT_EQ(drawn.begin()->first, 4);
+  EXPECT_EQ(drawn.rbegin()->first, 13);
   EXPECT_EQ(drawn[12], static_cast<TOwnerDrawState>(odSelected));
-  EXPECT_EQ(drawn[11], 0u);
+  EXPECT_EQ(drawn[13], 0u);
 }
 
 // ---------------------------------------------------------------------------
@@ -716,6 +717,11 @@ TEST_F(Lists, TheColourBoxSelectedColourRoundTripsIncludingACustomColour)
   box->SetSelected(RGB(1, 2, 3));  // replaces the custom colour
   EXPECT_EQ(box->Items().Count(), 51);
   EXPECT_EQ(box->Text(), "#010203");
+  box->Items().Delete(0);  // the custom item moves; it is still the one replaced
+  box->SetSelected(RGB(4, 5, 6));
+  EXPECT_EQ(box->Items().Count(), 50);
+  EXPECT_EQ(box->Items()[49], "#040506");
+  EXPECT_EQ(box->Items()[0], "Maroon");
   box->SetSelected(clNone);  // not offered by default: named by the table
   EXPECT_EQ(box->Text(), "None");
   EXPECT_EQ(box->Selected(), clNone);
