@@ -280,10 +280,10 @@ void TCustomListBox::SetItemIndex(int index)
 {
   if (index < -1 || index >= static_cast<int>(FEntries.size()))
     RaiseIndexError(index);
+  MakeVisible(index);
   if (index == FItemIndex)
     return;
   FItemIndex = index;
-  MakeVisible(index);
   Invalidate();
 }
 
@@ -799,6 +799,14 @@ void TCustomListBox::WndProc(TMessage& message)
     if (FRepeatPart != TScrollPart::None) {
       FRepeatPart = TScrollPart::None;
       KillTimer(Handle(), ScrollRepeatTimer);
+    }
+    // Losing the mouse mid-selection ends the selection where it stands.
+    if (FMouseSelecting) {
+      FMouseSelecting = false;
+      if (FItemIndex != FPressIndex) {
+        SendNotify(LBN_SELCHANGE);
+        Click();
+      }
     }
     break;
   case WM_SETFOCUS:
