@@ -350,8 +350,11 @@ public:
   // ScreenFontFamilies()). The family shown before stays selected when it is
   // still there; otherwise "Arial", otherwise the first family.
   void SetFamilies(const std::vector<std::string>& families);
-  // The selected family, "" without one.
+  // The selected family, "" without one. Setting it selects the family of
+  // that name without regard to case, or none when the list lacks it; like
+  // ItemIndex, it fires no event.
   std::string FontName() const { return Text(); }
+  void SetFontName(const std::string& name) { SetItemIndex(Items().IndexOf(name)); }
 
   void DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state) override;
 };

@@ -764,6 +764,10 @@ TEST_F(Lists, TheFontBoxSelectsArialOrElseTheFirstFamily)
   EXPECT_EQ(box->FontName(), "Zeta Sans");  // the shown family stays
   box->SetFamilies({"Mono", "Arial"});
   EXPECT_EQ(box->FontName(), "Arial");
+  box->SetFontName("MONO");
+  EXPECT_EQ(box->FontName(), "Mono");
+  box->SetFontName("Not Installed");
+  EXPECT_EQ(box->ItemIndex(), -1);
   box->SetFamilies({});
   EXPECT_EQ(box->ItemIndex(), -1);
   EXPECT_EQ(box->FontName(), "");
