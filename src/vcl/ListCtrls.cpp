@@ -26,6 +26,10 @@ constexpr int WheelLines = 3;
 constexpr uintptr_t ScrollRepeatTimer = 1;
 constexpr UINT ScrollRepeatFirstMs = 500;
 constexpr UINT ScrollRepeatNextMs = 50;
+// Dragging above or below the open list moves its highlight on this timer
+// of the combo box's window.
+constexpr uintptr_t ComboAutoScrollTimer = 1;
+constexpr UINT ComboAutoScrollMs = 25;
 // Width of the combo box's drop-down button.
 constexpr int ComboButtonWidth = 16;
 
@@ -1245,6 +1249,7 @@ void TCustomComboBox::CloseUp(bool accept)
   const int chosen = FList->ItemIndex();
   FDroppedDown = false;
   FOpenedByPress = false;
+  SetAutoScroll(0);
   FList->ScrollBarRelease();
   FList->SetVisible(false);
   if (HandleAllocated() && GetCapture() == Handle())
@@ -1258,6 +1263,23 @@ void TCustomComboBox::CloseUp(bool accept)
   SendNotify(CBN_CLOSEUP);
   if (OnCloseUp)
     OnCloseUp(this);
+}
+
+void TCustomComboBox::SetAutoScroll(int direction)
+{
+  if (direction == FAutoScroll)
+    return;
+  const bool wasRunning = FAutoScroll != 0;
+  FAutoScroll = direction;
+  if (!HandleAllocated())
+    return;
+  if (direction == 0) {
+    KillTimer(Handle(), ComboAutoScrollTimer);
+  } else {
+    MoveHighlight(FList->ItemIndex() + direction);
+    if (!wasRunning)
+      SetTimer(Handle(), ComboAutoScrollTimer, ComboAutoScrollMs);
+  }
 }
 
 void TCustomComboBox::MoveHighlight(int index)
@@ -1354,13 +1376,15 @@ void TCustomComboBox::HandleDroppedMouse(TMessage& message)
       const int index = FList->ItemAtPos(listPoint);
       if (index >= 0)
         MoveHighlight(index);
-    } else if ((message.WParam & MK_LBUTTON) && FListEntered) {
-      // Dragging beyond the list scrolls the highlight along.
-      if (listPoint.Y < 0)
-        MoveHighlight(FList->ItemIndex() - 1);
-      else if (listPoint.Y >= listClient.Bottom)
-        MoveHighlight(FList->ItemIndex() + 1);
     }
+    // Dragging beyond the list scrolls the highlight along, also while the
+    // pointer rests there.
+    if (!inList && (message.WParam & MK_LBUTTON) && FListEntered && listPoint.Y < 0)
+      SetAutoScroll(-1);
+    else if (!inList && (message.WParam & MK_LBUTTON) && FListEntered && listPoint.Y >= listClient.Bottom)
+      SetAutoScroll(1);
+    else
+      SetAutoScroll(0);
     return;
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:
@@ -1384,6 +1408,7 @@ void TCustomComboBox::HandleDroppedMouse(TMessage& message)
       CloseUp(false);
     return;
   case WM_LBUTTONUP:
+    SetAutoScroll(0);
     if (FList->ScrollBarDragging()) {
       FList->ScrollBarRelease();
       return;
@@ -1563,6 +1588,15 @@ void TCustomComboBox::DefaultHandler(TMessage& message)
     }
     return;
   }
+  case WM_TIMER:
+    if (message.WParam == ComboAutoScrollTimer) {
+      if (FDroppedDown && FAutoScroll != 0)
+        MoveHighlight(FList->ItemIndex() + FAutoScroll);
+      else
+        SetAutoScroll(0);
+      return;
+    }
+    break;
   case CB_ADDSTRING: message.Result = FList->Perform(LB_ADDSTRING, message.WParam, message.LParam); return;
   case CB_INSERTSTRING: message.Result = FList->Perform(LB_INSERTSTRING, message.WParam, message.LParam); return;
   case CB_DELETESTRING: message.Result = FList->Perform(LB_DELETESTRING, message.WParam, message.LParam); return;

@@ -279,6 +279,7 @@ private:
   void HandleDroppedMouse(TMessage& message);
   bool HandleKey(uint16_t key, bool alt);
   void MoveHighlight(int index);
+  void SetAutoScroll(int direction);
   void SendNotify(UINT code);
 
   std::unique_ptr<TComboListBox> FList;
@@ -288,6 +289,7 @@ private:
   int FSavedIndex = -1;
   bool FOpenedByPress = false;  // the press that opened the list is still down
   bool FListEntered = false;    // the pointer has been over the list since it opened
+  int FAutoScroll = 0;          // -1 / +1 while dragging above / below the open list
   std::string FSearch;
   int64_t FLastTyped = 0;
 };

@@ -513,6 +513,39 @@ TEST_F(Lists, PressingOnTheFieldAndReleasingOnAnItemPicksIt)
   EXPECT_EQ(combo->Text(), "Two");
 }
 
+TEST_F(Lists, DraggingBelowTheOpenListMovesTheHighlightEvery25Ms)
+{
+  MakeForm();
+  std::vector<std::string> items;
+  for (int i = 0; i < 20; ++i)
+    items.push_back("Item " + std::to_string(i));
+  TComboBox* combo = MakeCombo(items);
+  ShowForm();
+  Display.Press(combo->ClientToScreen({60, 10}));
+  Pump();
+  Display.MoveMouse(ListRow(*combo, 6));
+  Pump();
+  EXPECT_EQ(combo->ListBox().ItemIndex(), 6);
+  const TPoint below = combo->ListBox().ClientToScreen({20, 100});
+  Display.MoveMouse(below);
+  Pump();
+  EXPECT_EQ(combo->ListBox().ItemIndex(), 7);
+  for (int i = 0; i < 3; ++i) {
+    Display.Advance(25);
+    Pump();
+  }
+  EXPECT_EQ(combo->ListBox().ItemIndex(), 10);
+  EXPECT_EQ(combo->ListBox().TopIndex(), 3);
+  // Releasing outside the list after it was entered closes it without a choice.
+  Display.Release(below);
+  Pump();
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  Display.Advance(100);
+  Pump();
+  EXPECT_EQ(combo->ListBox().ItemIndex(), -1);
+}
+
 TEST_F(Lists, TheListClosesWithoutAChoiceOnOutsideClicksEscapeAndTheField)
 {
   MakeForm();
