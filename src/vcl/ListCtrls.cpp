@@ -1226,7 +1226,7 @@ void TCustomComboBox::DropDown()
   int x = field.Left;
   int y = field.Bottom;
   if (y + height > work.Bottom)
-    y = field.Top - height;
+    y = std::max(work.Top, field.Top - height);
   if (x + width > work.Right)
     x = work.Right - width;
   x = std::max(x, work.Left);
