@@ -662,22 +662,16 @@ void TCustomListBox::ScrollBarPress(TPoint windowPoint)
     return;
   }
   ScrollStep(part);
-}
-
-void TCustomListBox::StopRepeat()
-{
-  if (FRepeatPart == TScrollPart::None)
-    return;
-  FRepeatPart = TScrollPart::None;
-  if (HandleAllocated()) {
-    KillTimer(Handle(), ScrollRepeatTimer);
-    if (GetCapture() == Handle())
-      ReleaseCapture();
+  if (part != TScrollPart::None && HandleAllocated()) {
+    FRepeatPart = part;
+    FRepeatPoint = windowPoint;
+    SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatFirstMs);
   }
 }
 
 void TCustomListBox::ScrollBarDrag(TPoint windowPoint)
 {
+  FRepeatPoint = windowPoint;
   if (!FThumbDragging)
     return;
   TRect track, thumb;
@@ -691,11 +685,15 @@ void TCustomListBox::ScrollBarDrag(TPoint windowPoint)
 
 void TCustomListBox::ScrollBarRelease()
 {
-  if (!FThumbDragging)
+  if (!ScrollBarHeld())
     return;
   FThumbDragging = false;
-  if (HandleAllocated() && GetCapture() == Handle())
-    ReleaseCapture();
+  FRepeatPart = TScrollPart::None;
+  if (HandleAllocated()) {
+    KillTimer(Handle(), ScrollRepeatTimer);
+    if (GetCapture() == Handle())
+      ReleaseCapture();
+  }
 }
 
 void TCustomListBox::HandleVScroll(int code, int position)
@@ -755,13 +753,9 @@ void TCustomListBox::WndProc(TMessage& message)
   }
   case WM_MOUSEMOVE: {
     const TPoint point = PointFromLParam(message.LParam);
-    if (FThumbDragging || FRepeatPart != TScrollPart::None) {
+    if (ScrollBarHeld()) {
       const TRect client = GetClientRectInWindow(Handle());
-      const TPoint windowPoint{point.X + client.Left, point.Y + client.Top};
-      if (FThumbDragging)
-        ScrollBarDrag(windowPoint);
-      else
-        FRepeatPoint = windowPoint;
+      ScrollBarDrag({point.X + client.Left, point.Y + client.Top});
       return;
     }
     const int count = static_cast<int>(FEntries.size());
@@ -780,12 +774,8 @@ void TCustomListBox::WndProc(TMessage& message)
     break;
   }
   case WM_LBUTTONUP:
-    if (FThumbDragging) {
+    if (ScrollBarHeld()) {
       ScrollBarRelease();
-      return;
-    }
-    if (FRepeatPart != TScrollPart::None) {
-      StopRepeat();
       return;
     }
     // The release ends a selection, which clicks only when it moved.
@@ -863,17 +853,9 @@ void TCustomListBox::DefaultHandler(TMessage& message)
         SetFocus();
       const TRect window = GetWindowRect(Handle());
       const TPoint screen = PointFromLParam(message.LParam);
-      const TPoint point{screen.X - window.Left, screen.Y - window.Top};
-      const TScrollPart part = ScrollPartAt(point);
-      ScrollBarPress(point);
-      if (FThumbDragging) {
+      ScrollBarPress({screen.X - window.Left, screen.Y - window.Top});
+      if (ScrollBarHeld())
         SetCapture(Handle());
-      } else if (part != TScrollPart::None) {
-        FRepeatPart = part;
-        FRepeatPoint = point;
-        SetCapture(Handle());
-        SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatFirstMs);
-      }
       return;
     }
     break;
@@ -1367,7 +1349,7 @@ void TCustomComboBox::HandleDroppedMouse(TMessage& message)
   const bool inList = listClient.Contains(listPoint);
   switch (message.Msg) {
   case WM_MOUSEMOVE:
-    if (FList->ScrollBarDragging()) {
+    if (FList->ScrollBarHeld()) {
       FList->ScrollBarDrag(listWindowPoint);
       return;
     }
@@ -1409,7 +1391,7 @@ void TCustomComboBox::HandleDroppedMouse(TMessage& message)
     return;
   case WM_LBUTTONUP:
     SetAutoScroll(0);
-    if (FList->ScrollBarDragging()) {
+    if (FList->ScrollBarHeld()) {
       FList->ScrollBarRelease();
       return;
     }

@@ -80,6 +80,8 @@ private:
 // The native list: a single-selection list of text items with a vertical
 // scroll bar of its own once the items do not fit.
 class TCustomListBox : public TCustomControl {
+  enum class TScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
+
 public:
   explicit TCustomListBox(TComponent* owner);
   ~TCustomListBox() override;
@@ -130,14 +132,14 @@ public:
   TDrawItemEvent OnDrawItem;
 
   // What the scroll bar does with a press at a window point (arrow: one
-  // line, track: one page, thumb: starts dragging), with a drag of its thumb
-  // and with the release. The drop-down list's owner calls these while it
-  // holds the mouse. Pressed by the user on the list's own window, arrows
-  // and track repeat after 500 ms every 50 ms while the button is held.
+  // line, track: one page, both repeated after 500 ms every 50 ms while
+  // held; thumb: starts dragging), with the pointer moving while it is held
+  // and with the release. The list calls these for presses on its own
+  // window; the drop-down list's combo box calls them while it holds the mouse.
   void ScrollBarPress(TPoint windowPoint);
   void ScrollBarDrag(TPoint windowPoint);
   void ScrollBarRelease();
-  bool ScrollBarDragging() const { return FThumbDragging; }
+  bool ScrollBarHeld() const { return FThumbDragging || FRepeatPart != TScrollPart::None; }
 
 protected:
   void WndProc(TMessage& message) override;
@@ -180,10 +182,8 @@ private:
   void HandleVScroll(int code, int position);
   int ThumbTopFor(int trackTop, int trackLength, int thumbLength) const;
   void ThumbGeometry(TRect& track, TRect& thumb) const;
-  enum class TScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
   TScrollPart ScrollPartAt(TPoint windowPoint) const;
   void ScrollStep(TScrollPart part);
-  void StopRepeat();
 
   TListItems FItems;
   std::vector<TEntry> FEntries;

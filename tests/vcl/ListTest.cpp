@@ -676,6 +676,39 @@ TEST_F(Lists, ALongListShowsDropDownCountRowsWithAScrollBar)
   EXPECT_FALSE(Display.IsShown(list.Handle()));
 }
 
+TEST_F(Lists, TheOpenListsScrollBarWorksWhileTheComboHoldsTheMouse)
+{
+  MakeForm();
+  std::vector<std::string> items;
+  for (int i = 0; i < 20; ++i)
+    items.push_back("Item " + std::to_string(i));
+  TComboBox* combo = MakeCombo(items);
+  ShowForm();
+  ClickOn(*combo, {60, 10});
+  TCustomListBox& list = combo->ListBox();
+  ASSERT_TRUE(list.ScrollBarShown());
+  // The list's client is 102 x 80 inside a one-pixel frame; the bar is beside it.
+  const TPoint downArrow = list.ClientToScreen({110, 75});
+  Display.Press(downArrow);
+  Pump();
+  EXPECT_EQ(list.TopIndex(), 1);
+  Display.Advance(500);
+  Pump();
+  Display.Advance(50);
+  Pump();
+  EXPECT_EQ(list.TopIndex(), 3);
+  Display.Release(downArrow);
+  Pump();
+  Display.Advance(500);
+  Pump();
+  EXPECT_EQ(list.TopIndex(), 3);
+  EXPECT_TRUE(combo->DroppedDown());
+  EXPECT_EQ(list.ItemIndex(), -1);
+  Display.Click(ListRow(*combo, 0));
+  Pump();
+  EXPECT_EQ(combo->Text(), "Item 3");
+}
+
 TEST_F(Lists, NearTheBottomOfTheWorkAreaTheListOpensAbove)
 {
   MakeForm();
