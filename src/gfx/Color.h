@@ -5,6 +5,7 @@
 // COLOR_* index; ColorToRGB resolves it through the system colour table.
 
 #include <cstdint>
+#include <string>
 
 using TColor = uint32_t;
 
@@ -100,6 +101,35 @@ constexpr TColor clGradientActiveCaption = SystemColor(COLOR_GRADIENTACTIVECAPTI
 constexpr TColor clGradientInactiveCaption = SystemColor(COLOR_GRADIENTINACTIVECAPTION);
 constexpr TColor clMenuHighlight = SystemColor(COLOR_MENUHILIGHT);
 constexpr TColor clMenuBar = SystemColor(COLOR_MENUBAR);
+
+// The extended colours of the classic colour tables.
+constexpr TColor clMoneyGreen = 0xC0DCC0;
+constexpr TColor clSkyBlue = 0xF0CAA6;
+constexpr TColor clCream = 0xF0FBFF;
+constexpr TColor clMedGray = 0xA4A0A0;
+
+// One entry of the named colour table: the identifier as code writes it
+// ("clMoneyGreen") and the name a colour list shows ("Money Green").
+struct TColorName {
+  TColor Color;
+  const char* Ident;
+  const char* DisplayName;
+};
+
+// The named colours in their fixed order: the 16 standard colours (black
+// first), the 4 extended ones, then the 32 further names (the system colours
+// with clDefault and clNone among them, in alphabetical order of identifier).
+constexpr int StandardColorCount = 16;
+constexpr int ExtendedColorCount = 4;
+const TColorName* ColorNames();
+int ColorNameCount();
+// The identifier of a named colour; false when the table has no such colour.
+bool ColorToIdent(TColor color, std::string& ident);
+// The colour of an identifier, compared without regard to case; false when
+// the table has no such identifier.
+bool IdentToColor(const std::string& ident, TColor& color);
+// The display name of a named colour ("Black"), or "" when it has none.
+std::string ColorDisplayName(TColor color);
 
 // The on-screen colour of a system colour index (black for unknown indexes).
 TColor GetSysColor(int index);

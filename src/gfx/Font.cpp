@@ -361,6 +361,12 @@ const TGlyph& TFontFace::Glyph(uint8_t character)
   return glyph;
 }
 
+bool TFontFace::HasCharacter(uint8_t character)
+{
+  std::lock_guard lock(*FEngineLock);
+  return FT_Get_Char_Index(static_cast<FT_Face>(FFace), Cp1252CodePoint(character)) != 0;
+}
+
 int TFontFace::TextWidth(std::string_view text)
 {
   int width = 0;

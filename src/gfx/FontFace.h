@@ -40,6 +40,9 @@ public:
   // stays valid as long as the face lives.
   const TGlyph& Glyph(uint8_t character);
   int TextWidth(std::string_view text);
+  // Whether the face has a glyph of its own for the character (symbol fonts
+  // lack the letters, which would show as empty boxes).
+  bool HasCharacter(uint8_t character);
 
   // Lines drawn for fsUnderline and fsStrikeOut: the first row, counted down
   // from the baseline (negative = above it), and the thickness in rows.

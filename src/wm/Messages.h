@@ -551,3 +551,19 @@ enum : UINT {
   CBN_DROPDOWN = 7,
   CBN_CLOSEUP = 8,
 };
+
+// Further list and combo messages, their error result and notifications.
+enum : UINT {
+  LB_FINDSTRINGEXACT = 0x01A2,
+  LB_GETITEMDATA = 0x0199,
+  LB_SETITEMDATA = 0x019A,
+  CB_GETLBTEXTLEN = 0x0149,
+  CB_GETITEMDATA = 0x0150,
+  CB_SETITEMDATA = 0x0151,
+  CB_SETITEMHEIGHT = 0x0153,
+  CB_GETITEMHEIGHT = 0x0154,
+  CB_FINDSTRINGEXACT = 0x0158,
+  CBN_SELENDOK = 9,
+  CBN_SELENDCANCEL = 10,
+};
+enum : LRESULT { LB_ERR = -1, CB_ERR = -1 };

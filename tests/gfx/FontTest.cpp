@@ -159,6 +159,14 @@ TEST(Font, TextIsWindows1252)
   EXPECT_GT(face->Glyph(0x80).Width, 0);
 }
 
+TEST(Font, FacesTellWhichCharactersTheyHave)
+{
+  const std::shared_ptr<TFontFace> face = MakeFont("Arial", -12).Face();
+  EXPECT_TRUE(face->HasCharacter('A'));
+  EXPECT_TRUE(face->HasCharacter(0x80));  // the euro sign
+  EXPECT_FALSE(face->HasCharacter(0x81));  // a control character, never drawn
+}
+
 TEST(Font, FamilyListHoldsTheClassicNamesSortedAndUnique)
 {
   const std::vector<std::string> families = ScreenFontFamilies();
