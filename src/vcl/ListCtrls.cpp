@@ -1098,6 +1098,8 @@ void TCustomComboBox::SetItemIndex(int index)
     CloseUp(false);
   FList->SetItemIndex(index);
   Invalidate();
+  if (index >= 0 && ShowText(Items()[index]))
+    Change();
 }
 
 bool TCustomComboBox::Sorted() const
@@ -1135,15 +1137,36 @@ void TCustomComboBox::SetItemHeight(int height)
 
 std::string TCustomComboBox::GetText() const
 {
-  const int index = ItemIndex();
-  return index >= 0 ? Items()[index] : std::string();
+  return TControl::GetText();
 }
 
 void TCustomComboBox::TextChanged()
 {
-  // TControl stored the text asked for; the field shows the item it names.
-  FList->SetItemIndex(Items().IndexOf(TControl::GetText()));
+  if (!FShowingText) {
+    // Text set from outside selects the item it names, which then gives the
+    // text its exact spelling; a text no item has stays as it is.
+    const int index = Items().IndexOf(TControl::GetText());
+    FList->SetItemIndex(index);
+    if (index >= 0)
+      ShowText(Items()[index]);
+    Invalidate();
+  }
   TCustomControl::TextChanged();
+}
+
+bool TCustomComboBox::ShowText(const std::string& text)
+{
+  if (text == TControl::GetText())
+    return false;
+  FShowingText = true;
+  try {
+    TControl::SetText(text);
+  } catch (...) {
+    FShowingText = false;
+    throw;
+  }
+  FShowingText = false;
+  return true;
 }
 
 void TCustomComboBox::ListItemsChanged()
@@ -1167,8 +1190,9 @@ void TCustomComboBox::SelectByUser(int index)
   Invalidate();
   if (index != old)
     SendNotify(CBN_SELCHANGE);
+  const bool changed = index >= 0 && ShowText(Items()[index]);
   Click();
-  if (index != old)
+  if (changed)
     Change();
 }
 
@@ -1661,17 +1685,6 @@ void TColorBox::Fill()
     if (wanted)
       Items().AddObject(entry.DisplayName, ColorData(entry.Color));
   }
-  FHasCustom = false;
-}
-
-int TColorBox::CustomIndex() const
-{
-  if (!FHasCustom)
-    return -1;
-  for (int i = 0; i < Items().Count(); ++i)
-    if (Items()[i] == FCustomName && Colors(i) == FCustomColor)
-      return i;
-  return -1;
 }
 
 void TColorBox::SetStyle(TColorBoxStyle style)
@@ -1693,29 +1706,17 @@ void TColorBox::SetStyle(TColorBoxStyle style)
 TColor TColorBox::Selected() const
 {
   const int index = ItemIndex();
-  return index >= 0 ? Colors(index) : clBlack;
+  return index >= 0 ? Colors(index) : NoColorSelected;
 }
 
 void TColorBox::SetSelected(TColor color)
 {
-  const uint32_t kind = color >> 24;
-  if (kind != 0 && kind != 0xFF && color != clNone && color != clDefault)
-    throw EConvertError("Invalid color value 0x" + IntToHex(color, 8));
   for (int i = 0; i < Items().Count(); ++i)
     if (Colors(i) == color) {
       SetItemIndex(i);
       return;
     }
-  std::string name = ColorDisplayName(color);
-  if (name.empty())
-    name = "#" + IntToHex(GetRValue(color), 2) + IntToHex(GetGValue(color), 2) + IntToHex(GetBValue(color), 2);
-  if (const int old = CustomIndex(); old >= 0)
-    Items().Delete(old);
-  const int index = Items().AddObject(name, ColorData(color));
-  FHasCustom = true;
-  FCustomName = name;
-  FCustomColor = color;
-  SetItemIndex(index);
+  SetItemIndex(-1);
 }
 
 void TColorBox::DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state)

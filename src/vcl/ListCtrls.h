@@ -223,8 +223,10 @@ public:
 
   TListItems& Items();
   const TListItems& Items() const;
-  // The selected item (-1: none). Setting it from code fires no event;
-  // values below -1 or past the last item raise EListError.
+  // The selected item (-1: none). Selecting an item shows its text, and
+  // OnChange fires when the shown text changes, whether code or the user
+  // selected it; -1 leaves the text as it is. Values below -1 or past the
+  // last item raise EListError.
   int ItemIndex() const;
   void SetItemIndex(int index);
   bool Sorted() const;
@@ -243,7 +245,7 @@ public:
 
   bool WantsKey(uint16_t key) const override;
 
-  // The user picked another item.
+  // The shown text changed.
   TNotifyEvent OnChange;
   // The list closed, whether an item was taken or not.
   TNotifyEvent OnCloseUp;
@@ -255,15 +257,16 @@ public:
   virtual void DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state);
 
 protected:
-  // The text of the selected item, "" without one. Setting Text selects the
-  // item of that text (without regard to case), or none.
+  // The shown text: the last item selected, or a text set from outside.
+  // Setting Text selects the item of that text (without regard to case), or
+  // none; removing items leaves the text alone.
   std::string GetText() const override;
   void TextChanged() override;
   void WndProc(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
   void Paint() override;
   // The user chose an item (closed field keys, wheel, or the open list):
-  // selects it and fires OnClick, then OnChange when the selection moved.
+  // selects it and fires OnClick, then OnChange when the text changed.
   virtual void SelectByUser(int index);
   virtual void Change();
   virtual void DropDown();
@@ -281,12 +284,15 @@ private:
   void MoveHighlight(int index);
   void SetAutoScroll(int direction);
   void SendNotify(UINT code);
+  // Shows text without selecting by it; true when it differs from before.
+  bool ShowText(const std::string& text);
 
   std::unique_ptr<TComboListBox> FList;
   int FDropDownCount = 8;
   bool FDroppedDown = false;
   bool FClosing = false;
   int FSavedIndex = -1;
+  bool FShowingText = false;
   bool FOpenedByPress = false;  // the press that opened the list is still down
   bool FListEntered = false;    // the pointer has been over the list since it opened
   int FAutoScroll = 0;          // -1 / +1 while dragging above / below the open list
@@ -318,12 +324,13 @@ public:
   TColorBoxStyle Style() const { return FStyle; }
   // Refills the list and selects the colour that was selected, if offered.
   void SetStyle(TColorBoxStyle style);
-  // The selected item's colour; clBlack when nothing is selected.
+  // What Selected reads when no item is selected.
+  static constexpr TColor NoColorSelected = static_cast<TColor>(0xFF000000);
+  // The selected item's colour, or NoColorSelected.
   TColor Selected() const;
-  // Selects the item of that colour. A colour the list does not offer
-  // becomes the one custom item at the end, named "#RRGGBB" (or by its
-  // table name for the special values), replacing an earlier custom colour.
-  // Raises EConvertError for a value that is no colour at all.
+  // Selects the first item of exactly that colour; a colour the list does
+  // not offer selects none, so the page builder never writes back a colour
+  // the user cannot see in the list.
   void SetSelected(TColor color);
   TColor Colors(int index) const;
 
@@ -331,14 +338,8 @@ public:
 
 private:
   void Fill();
-  int CustomIndex() const;
 
   TColorBoxStyle FStyle = cbStandardColors | cbExtendedColors | cbSystemColors;
-  // The custom item, found again by its name and colour, since the caller
-  // may move or delete items.
-  bool FHasCustom = false;
-  std::string FCustomName;
-  TColor FCustomColor = clBlack;
 };
 
 // A combo box of the installed outline font families, sorted, each drawn in

@@ -408,35 +408,46 @@ TEST_F(Lists, OwnerDrawnListsDrawEveryVisibleRow)
 // ---------------------------------------------------------------------------
 // The combo box
 
-TEST_F(Lists, ComboTextFollowsTheSelectedItemAndCodeFiresNoChange)
+TEST_F(Lists, ComboTextFollowsTheSelectionAndChangesFireWhenTheTextChanges)
 {
   MakeForm();
   TComboBox* combo = MakeCombo({"One", "Two", "Three"});
-  int changes = 0;
-  combo->OnChange = [&changes](TComponent*) { ++changes; };
+  std::vector<std::string> changes;
+  combo->OnChange = [&changes, combo](TComponent*) { changes.push_back(combo->Text()); };
   EXPECT_EQ(combo->ItemIndex(), -1);
   EXPECT_EQ(combo->Text(), "");
   combo->SetItemIndex(1);
   EXPECT_EQ(combo->Text(), "Two");
+  combo->SetItemIndex(1);  // the same text: no change
+  // Text names an item without regard to case and takes its spelling.
   combo->SetText("three");
   EXPECT_EQ(combo->ItemIndex(), 2);
   EXPECT_EQ(combo->Text(), "Three");
+  // A text no item has is kept, with nothing selected.
   combo->SetText("none of them");
   EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(combo->Text(), "none of them");
+  // -1 and removing the selected item leave the text alone.
+  combo->SetItemIndex(0);
+  combo->SetItemIndex(-1);
+  EXPECT_EQ(combo->Text(), "One");
   combo->SetItemIndex(0);
   combo->Items().Delete(0);
   EXPECT_EQ(combo->ItemIndex(), -1);
-  EXPECT_EQ(combo->Text(), "");
-  EXPECT_THROW(combo->SetItemIndex(2), EListError);
-  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(combo->Text(), "One");
+  combo->Items().Clear();
+  EXPECT_EQ(combo->Text(), "One");
+  EXPECT_THROW(combo->SetItemIndex(0), EListError);
+  EXPECT_EQ(changes, (std::vector<std::string>{"Two", "One"}));
 
+  combo->Items().Add("Two");
+  combo->Items().Add("Three");
   EXPECT_EQ(combo->Perform(CB_SETCURSEL, 1), 1);
   EXPECT_EQ(combo->Perform(CB_GETCURSEL), 1);
   EXPECT_EQ(combo->Perform(CB_GETLBTEXTLEN, 1), 5);
   EXPECT_EQ(combo->Perform(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Four")), 2);
   EXPECT_EQ(combo->Perform(CB_SETCURSEL, 9), CB_ERR);
-  EXPECT_EQ(combo->Text(), "");
-  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(combo->Text(), "Three");
 }
 
 TEST_F(Lists, ComboSortedItems)
@@ -762,38 +773,26 @@ TEST_F(Lists, TheColourBoxOffersTheNamedColoursWithBlackSelected)
   EXPECT_EQ(box->ItemIndex(), -1);
 }
 
-TEST_F(Lists, TheColourBoxSelectedColourRoundTripsIncludingACustomColour)
+TEST_F(Lists, TheColourBoxSelectsOnlyColoursItOffers)
 {
   MakeForm();
   auto* box = new TColorBox(Form);
-  int changes = 0;
-  box->OnChange = [&changes](TComponent*) { ++changes; };
   box->SetSelected(clBlue);
   EXPECT_EQ(box->Text(), "Blue");
   box->SetSelected(clBtnFace);
   EXPECT_EQ(box->Text(), "Button Face");
   EXPECT_EQ(box->Selected(), clBtnFace);
 
-  const TColor custom = RGB(86, 52, 18);
-  box->SetSelected(custom);
-  EXPECT_EQ(box->Items().Count(), 51);
-  EXPECT_EQ(box->ItemIndex(), 50);
-  EXPECT_EQ(box->Text(), "#563412");
-  EXPECT_EQ(box->Selected(), custom);
-  box->SetSelected(RGB(1, 2, 3));  // replaces the custom colour
-  EXPECT_EQ(box->Items().Count(), 51);
-  EXPECT_EQ(box->Text(), "#010203");
-  box->Items().Delete(0);  // the custom item moves; it is still the one replaced
-  box->SetSelected(RGB(4, 5, 6));
+  // A colour the list does not offer selects nothing and reads as no colour.
+  box->SetSelected(RGB(86, 52, 18));
+  EXPECT_EQ(box->ItemIndex(), -1);
   EXPECT_EQ(box->Items().Count(), 50);
-  EXPECT_EQ(box->Items()[49], "#040506");
-  EXPECT_EQ(box->Items()[0], "Maroon");
-  box->SetSelected(clNone);  // not offered by default: named by the table
-  EXPECT_EQ(box->Text(), "None");
-  EXPECT_EQ(box->Selected(), clNone);
-  EXPECT_THROW(box->SetSelected(0x12345678), EConvertError);
-  EXPECT_EQ(box->Selected(), clNone);
-  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(box->Selected(), TColorBox::NoColorSelected);
+  box->SetSelected(clNone);  // not offered by default
+  EXPECT_EQ(box->ItemIndex(), -1);
+  box->SetSelected(0x00FF0000);
+  EXPECT_EQ(box->Text(), "Blue");
+  EXPECT_EQ(box->Selected(), clBlue);
 }
 
 TEST_F(Lists, TheColourBoxFieldShowsTheSwatch)
@@ -832,11 +831,13 @@ TEST_F(Lists, TheFontBoxSelectsArialOrElseTheFirstFamily)
   EXPECT_EQ(box->FontName(), "Arial");
   box->SetFontName("MONO");
   EXPECT_EQ(box->FontName(), "Mono");
+  // A family the list does not have selects none; the field keeps its name.
   box->SetFontName("Not Installed");
   EXPECT_EQ(box->ItemIndex(), -1);
+  EXPECT_EQ(box->FontName(), "Mono");
   box->SetFamilies({});
   EXPECT_EQ(box->ItemIndex(), -1);
-  EXPECT_EQ(box->FontName(), "");
+  EXPECT_EQ(box->FontName(), "Mono");
 }
 
 TEST_F(Lists, TheFontBoxListDrawsEveryFamily)
