@@ -842,6 +842,12 @@ void TCustomEdit::UpdateCaret()
 
 void TCustomEdit::DragTo(TPoint point)
 {
+  // Beyond the text the selection reaches one line or character further, so
+  // the view scrolls by one step for each move or timer tick.
+  const TRect rect = FormatRect();
+  if (FMultiLine)
+    point.Y = std::clamp(point.Y, rect.Top - 1, rect.Top + VisibleLines() * LineHeight());
+  point.X = std::clamp(point.X, rect.Left - 1, std::max(rect.Left, rect.Right));
   bool atLineEnd = false;
   const int index = CharFromPoint(point, &atLineEnd);
   SetSelection(FAnchor, index, true, atLineEnd);
@@ -1371,10 +1377,6 @@ void TCustomEdit::HandleKeyDown(uint16_t key)
     else if (extend)
       Perform(WM_PASTE);
     break;
-  case VK_F10:
-    if (extend && HandleAllocated())
-      SendMessage(Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), -1);
-    break;
   default:
     break;
   }
@@ -1695,6 +1697,13 @@ bool TCustomEdit::HandleEditMessage(TMessage& message)
   case WM_KEYDOWN:
     HandleKeyDown(static_cast<uint16_t>(message.WParam));
     return true;
+  case WM_SYSKEYDOWN:
+    // F10 comes as a system key; with Shift it asks for the context menu.
+    if (message.WParam == VK_F10 && (KeyboardShiftState() & ssShift) && HandleAllocated()) {
+      SendMessage(Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), -1);
+      return true;
+    }
+    return false;
   case WM_CHAR:
     HandleChar(static_cast<char>(message.WParam));
     return true;
