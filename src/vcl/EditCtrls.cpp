@@ -7,6 +7,7 @@
 #include "base/StrUtils.h"
 #include "gfx/Canvas.h"
 #include "gfx/FontFace.h"
+#include "vcl/Forms.h"
 #include "wm/Window.h"
 
 namespace {
@@ -1632,8 +1633,8 @@ bool TCustomEdit::HandleEditMessage(TMessage& message)
       // A single-line field answers with its first visible character.
       EnsureLayout();
       int index = 0;
-      while (index < length && RunWidth(0, index) < FScrollX)
-        ++index;
+      for (int x = 0; index < length && x < FScrollX; ++index)
+        x += CharWidth(static_cast<unsigned char>(FEditText[static_cast<size_t>(index)]), x);
       message.Result = index;
     }
     return true;
@@ -1930,4 +1931,385 @@ std::string TMemoLines::Text() const
 void TMemoLines::SetText(const std::string& text)
 {
   FMemo.SetText(text);
+}
+
+// ---------------------------------------------------------------------------
+// TSpinInnerEdit
+
+namespace {
+
+constexpr UINT SpinFirstDelayMs = 500;
+constexpr UINT SpinRepeatMs = 100;
+constexpr UINT SpinReenterMs = 50;
+constexpr int SpinButtonWidth = 15;
+constexpr TColor SpinHotFrame = 0x00800000;
+constexpr TColor SpinPressedFill = 0x00B59385;
+constexpr TColor SpinHotFill = 0x00D2BDB6;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Not empty, not just "-", digits with at most one "-" in front.
+bool IsNumberText(const std::string& text)
+{
+  if (text.empty() || text == "-")
+    return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!IsDigit(text[i]) && !(text[i] == '-' && i == 0))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+TSpinInnerEdit::TSpinInnerEdit(TComponent* owner, TSpinEdit& spin) : TCustomEdit(owner), FSpin(spin)
+{
+  SetBorderStyle(TBorderStyle::bsNone);
+  SetTabStop(false);
+}
+
+bool TSpinInnerEdit::AcceptsText(const std::string& text)
+{
+  if (!FSpin.FEditorEnabled)
+    return false;
+  const int start = SelStart();
+  const int length = SelLength();
+  std::string after = GetText();
+  after.replace(static_cast<size_t>(start), static_cast<size_t>(length), text);
+  // What is left must still be able to become a number.
+  for (size_t i = 0; i < after.size(); ++i)
+    if (!IsDigit(after[i]) && !(after[i] == '-' && i == 0))
+      return false;
+  return true;
+}
+
+bool TSpinInnerEdit::DoKeyPress(char& key)
+{
+  if (TCustomEdit::DoKeyPress(key))
+    return true;
+  const auto c = static_cast<unsigned char>(key);
+  bool accepted;
+  if (c == '\r')
+    accepted = false;
+  else if (c == '\b')
+    accepted = FSpin.FEditorEnabled;
+  else if (c < 0x20)
+    accepted = true;  // the clipboard and undo keys
+  else
+    accepted = (IsDigit(key) || key == '-') && AcceptsText(std::string(1, key));
+  if (accepted)
+    return false;
+  key = 0;
+  MessageBeep();
+  return true;
+}
+
+bool TSpinInnerEdit::DoKeyDown(uint16_t& key, TShiftState shift)
+{
+  if (TCustomEdit::DoKeyDown(key, shift))
+    return true;
+  if (key == VK_UP || key == VK_DOWN) {
+    if (key == VK_UP)
+      FSpin.StepUp();
+    else
+      FSpin.StepDown();
+    return true;
+  }
+  return false;
+}
+
+void TSpinInnerEdit::WndProc(TMessage& message)
+{
+  switch (message.Msg) {
+  case WM_PASTE:
+    if (!AcceptsText(FirstLine(GetClipboardText()))) {
+      MessageBeep();
+      return;
+    }
+    break;
+  case WM_MOUSEWHEEL: {
+    const int delta = static_cast<int16_t>(HIWORD(message.WParam));
+    if (delta > 0)
+      FSpin.StepUp();
+    else if (delta < 0)
+      FSpin.StepDown();
+    return;
+  }
+  default:
+    break;
+  }
+  TCustomEdit::WndProc(message);
+}
+
+void TSpinInnerEdit::Change()
+{
+  TCustomEdit::Change();
+  FSpin.EditorTextChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TSpinEdit
+
+TSpinEdit::TSpinEdit(TComponent* owner) : TWinControl(owner)
+{
+  FOpaque = true;
+  SetTabStop(true);
+  FTimer = new TTimer(this);
+  FTimer->SetEnabled(false);
+  FTimer->SetOnTimer([this](TComponent*) { RepeatTick(); });
+  FEditor = new TSpinInnerEdit(this, *this);
+  FEditor->SetParent(this);
+  FEditor->SetParentFont(true);
+  FWritingText = true;
+  FEditor->SetText("0");
+  FWritingText = false;
+  SetBounds(0, 0, 120, 20);
+  LayoutEditor();
+}
+
+TSpinEdit::~TSpinEdit() = default;
+
+int TSpinEdit::Limit(int value) const
+{
+  if (FMinValue == 0 && FMaxValue == 0)
+    return value;
+  if (value < FMinValue)
+    return FMinValue;
+  if (value > FMaxValue)
+    return FMaxValue;
+  return value;
+}
+
+void TSpinEdit::SetValue(int value)
+{
+  FValue = Limit(value);
+  FWritingText = true;
+  try {
+    FEditor->SetText(IntToStr(FValue));
+  } catch (...) {
+    FWritingText = false;
+    throw;
+  }
+  FWritingText = false;
+  if (OnChange)
+    OnChange(this);
+}
+
+void TSpinEdit::SetMinValue(int value)
+{
+  FMinValue = value;
+  if (FValue < value)
+    SetValue(value);
+}
+
+void TSpinEdit::SetMaxValue(int value)
+{
+  FMaxValue = value;
+  if (FValue > value)
+    SetValue(value);
+}
+
+void TSpinEdit::SetEditorEnabled(bool value)
+{
+  FEditorEnabled = value;
+  FEditor->SetReadOnly(!value);
+}
+
+void TSpinEdit::EditorTextChanged()
+{
+  if (FWritingText)
+    return;
+  const std::string text = FEditor->Text();
+  int parsed = 0;
+  // An unfinished or unreadable text ("", "-", too many digits) keeps the value.
+  if (!IsNumberText(text) || !TryStrToInt(text, parsed))
+    return;
+  const int limited = Limit(parsed);
+  if (limited != FValue) {
+    FValue = limited;
+    if (OnChange)
+      OnChange(this);
+  }
+  if (limited != parsed) {
+    FWritingText = true;
+    FEditor->SetText(IntToStr(limited));
+    FWritingText = false;
+  }
+}
+
+TRect TSpinEdit::ButtonRect(int button) const
+{
+  const int w = Width();
+  const int h = Height();
+  if (button == UpButton)
+    return {w - 2 - SpinButtonWidth, 2, w - 2, h / 2};
+  return {w - 2 - SpinButtonWidth, h / 2, w - 2, h - 2};
+}
+
+int TSpinEdit::ButtonAt(int x, int y) const
+{
+  for (int button : {UpButton, DownButton})
+    if (ButtonRect(button).Contains({x, y}))
+      return button;
+  return NoButton;
+}
+
+void TSpinEdit::LayoutEditor()
+{
+  if (FEditor == nullptr)
+    return;
+  const int cellHeight = FEditor->Font().Metrics().Height;
+  const int height = std::min(cellHeight, std::max(0, Height() - 4));
+  FEditor->SetBounds(2, Height() / 2 - height / 2, std::max(0, Width() - 4 - SpinButtonWidth), height);
+}
+
+void TSpinEdit::Resize()
+{
+  TWinControl::Resize();
+  LayoutEditor();
+}
+
+void TSpinEdit::DoFontChanged()
+{
+  TWinControl::DoFontChanged();
+  LayoutEditor();
+}
+
+void TSpinEdit::PaintWindow(TCanvas& canvas)
+{
+  const TRect client = ClientRect();
+  canvas.Brush().Color = FEditor->Color();
+  canvas.FillRect(client);
+  canvas.Brush().Color = clBtnShadow;
+  canvas.FrameRect(client);
+  canvas.Brush().Color = clBtnFace;
+  canvas.FrameRect({client.Left + 1, client.Top + 1, client.Right - 1, client.Bottom - 1});
+  for (int button : {UpButton, DownButton}) {
+    const TRect r = ButtonRect(button);
+    const bool hot = FHot == button;
+    const bool pressed = hot && FPressed == button;
+    canvas.Brush().Color = pressed ? SpinPressedFill : hot ? SpinHotFill : clBtnFace;
+    canvas.FillRect(r);
+    if (hot) {
+      canvas.Brush().Color = SpinHotFrame;
+      canvas.FrameRect(r);
+    }
+    DrawBarArrow(canvas, r, button == UpButton ? 0 : 1, Enabled());
+  }
+  PaintControls(canvas);
+}
+
+void TSpinEdit::SetHot(int button)
+{
+  // While a button is held only that one can be hot.
+  if (FPressed != NoButton && button != FPressed)
+    button = NoButton;
+  if (button == FHot)
+    return;
+  if (FPressed != NoButton) {
+    if (button == FPressed)
+      StartRepeat(SpinReenterMs);
+    else
+      FTimer->SetEnabled(false);
+  }
+  FHot = button;
+  Invalidate();
+}
+
+void TSpinEdit::Step(int button)
+{
+  if (button == UpButton)
+    StepUp();
+  else if (button == DownButton)
+    StepDown();
+}
+
+void TSpinEdit::StartRepeat(unsigned interval)
+{
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(interval);
+  FTimer->SetEnabled(true);
+}
+
+void TSpinEdit::RepeatTick()
+{
+  if (FPressed == NoButton) {
+    FTimer->SetEnabled(false);
+    return;
+  }
+  if (FFirstTick) {
+    FFirstTick = false;
+    StartRepeat(SpinRepeatMs);
+    return;
+  }
+  Step(FPressed);
+}
+
+void TSpinEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+  TWinControl::MouseDown(button, shift, x, y);
+  const int pressed = ButtonAt(x, y);
+  if (pressed == NoButton || FPressed != NoButton)
+    return;
+  FPressed = pressed;
+  FHot = pressed;
+  FFirstTick = true;
+  StartRepeat(SpinFirstDelayMs);
+  Invalidate();
+}
+
+void TSpinEdit::MouseMove(TShiftState shift, int x, int y)
+{
+  TWinControl::MouseMove(shift, x, y);
+  SetHot(ButtonAt(x, y));
+}
+
+void TSpinEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+  TWinControl::MouseUp(button, shift, x, y);
+  if (FPressed == NoButton)
+    return;
+  const int pressed = FPressed;
+  FPressed = NoButton;
+  FTimer->SetEnabled(false);
+  FHot = ButtonAt(x, y);
+  Invalidate();
+  if (FHot == pressed)
+    Step(pressed);
+}
+
+void TSpinEdit::MouseLeave()
+{
+  TWinControl::MouseLeave();
+  SetHot(NoButton);
+}
+
+void TSpinEdit::WndProc(TMessage& message)
+{
+  switch (message.Msg) {
+  case WM_SETFOCUS:
+    // The field takes the focus in the spin edit's place.
+    TWinControl::WndProc(message);
+    if (FEditor->CanFocus())
+      FEditor->SetFocus();
+    return;
+  case WM_MOUSEWHEEL: {
+    const int delta = static_cast<int16_t>(HIWORD(message.WParam));
+    if (delta > 0)
+      StepUp();
+    else if (delta < 0)
+      StepDown();
+    return;
+  }
+  case WM_CANCELMODE:
+  case WM_CAPTURECHANGED:
+    if (FPressed != NoButton) {
+      FPressed = NoButton;
+      FTimer->SetEnabled(false);
+      Invalidate();
+    }
+    break;
+  default:
+    break;
+  }
+  TWinControl::WndProc(message);
 }

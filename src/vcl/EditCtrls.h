@@ -314,3 +314,94 @@ public:
 private:
   TMemoLines FLines;
 };
+
+class TSpinEdit;
+class TTimer;
+
+// The field inside a spin edit: it takes only characters that can form a
+// whole number (digits, one leading "-"), refusing others with a beep, and
+// hands the Up and Down keys and the wheel to its spin edit.
+class TSpinInnerEdit : public TCustomEdit {
+public:
+  TSpinInnerEdit(TComponent* owner, TSpinEdit& spin);
+
+protected:
+  void WndProc(TMessage& message) override;
+  bool DoKeyDown(uint16_t& key, TShiftState shift) override;
+  bool DoKeyPress(char& key) override;
+  void Change() override;
+
+private:
+  // Whether text may replace the selection and leave a number in the making.
+  bool AcceptsText(const std::string& text);
+
+  TSpinEdit& FSpin;
+};
+
+// A whole-number field with an up and a down button at its right: 120 x 20.
+// The buttons step once when released over them; held, they repeat after
+// 500 ms every 100 ms. Up and Down keys and the wheel step too. Typed text is
+// read back into Value as soon as it is a number.
+class TSpinEdit : public TWinControl {
+public:
+  explicit TSpinEdit(TComponent* owner);
+  ~TSpinEdit() override;
+
+  int Value() const { return FValue; }
+  // Stores the value limited to the bounds, writes it as text and fires
+  // OnChange, also when the value stays the same.
+  void SetValue(int value);
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int value) { FIncrement = value; }
+  // Bounds; both 0 means none. A new bound moves a value outside it.
+  int MinValue() const { return FMinValue; }
+  void SetMinValue(int value);
+  int MaxValue() const { return FMaxValue; }
+  void SetMaxValue(int value);
+  // Whether typing in the field is allowed.
+  bool EditorEnabled() const { return FEditorEnabled; }
+  void SetEditorEnabled(bool value);
+  TCustomEdit& Editor() { return *FEditor; }
+
+  void StepUp() { SetValue(FValue + FIncrement); }
+  void StepDown() { SetValue(FValue - FIncrement); }
+
+  // The value was set or read back from typed text.
+  TNotifyEvent OnChange;
+
+protected:
+  void WndProc(TMessage& message) override;
+  void PaintWindow(TCanvas& canvas) override;
+  void Resize() override;
+  void DoFontChanged() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseLeave() override;
+
+private:
+  friend class TSpinInnerEdit;
+  enum { NoButton = -1, UpButton = 0, DownButton = 1 };
+
+  int Limit(int value) const;
+  void EditorTextChanged();
+  void LayoutEditor();
+  TRect ButtonRect(int button) const;
+  int ButtonAt(int x, int y) const;
+  void SetHot(int button);
+  void Step(int button);
+  void StartRepeat(unsigned interval);
+  void RepeatTick();
+
+  TSpinInnerEdit* FEditor = nullptr;
+  TTimer* FTimer = nullptr;
+  int FValue = 0;
+  int FIncrement = 1;
+  int FMinValue = 0;
+  int FMaxValue = 0;
+  bool FEditorEnabled = true;
+  bool FWritingText = false;  // the text being written is the value's own
+  int FPressed = NoButton;
+  int FHot = NoButton;
+  bool FFirstTick = false;
+};

@@ -700,4 +700,124 @@ TEST_F(EditTest, MemoScrollBarTakesRoomAndScrollsWhenItsArrowIsPressed)
   EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE), 3);
 }
 
+// --- Spin edit -----------------------------------------------------------------
+
+class SpinEditTest : public EditTest {
+protected:
+  void SetUp() override
+  {
+    EditTest::SetUp();
+    Spin = new TSpinEdit(Form);
+    Spin->SetParent(Form);
+    Spin->SetBounds(10, 10, 120, 20);
+    Spin->OnChange = [this](TComponent*) { Values.push_back(Spin->Value()); };
+    Pump();
+  }
+
+  TPoint UpButton() const { return Spin->ClientToScreen({110, 5}); }
+  TPoint DownButton() const { return Spin->ClientToScreen({110, 14}); }
+
+  TSpinEdit* Spin = nullptr;
+  std::vector<int> Values;
+};
+
+TEST_F(SpinEditTest, AButtonStepsOnceWhenReleasedOverIt)
+{
+  EXPECT_EQ(Spin->Editor().Text(), "0");
+  Spin->SetValue(34);
+  Values.clear();
+  Display.Press(UpButton());
+  Pump();
+  EXPECT_TRUE(Values.empty());
+  Display.Release(UpButton());
+  Pump();
+  EXPECT_EQ(Values, (std::vector<int>{35}));
+  EXPECT_EQ(Spin->Editor().Text(), "35");
+
+  // Released elsewhere, a press steps nothing.
+  Display.Press(DownButton());
+  Display.MoveMouse(Spin->ClientToScreen({40, 10}));
+  Display.Release(Spin->ClientToScreen({40, 10}));
+  Pump();
+  EXPECT_EQ(Spin->Value(), 35);
+}
+
+TEST_F(SpinEditTest, AHeldButtonRepeatsAfterHalfASecondEveryTenthOfASecond)
+{
+  Display.Press(UpButton());
+  Pump();
+  for (int elapsed = 0; elapsed < 1000; elapsed += 100) {
+    Display.Advance(100);
+    Pump();
+  }
+  EXPECT_EQ(Values, (std::vector<int>{1, 2, 3, 4, 5}));
+  Display.Release(UpButton());
+  Pump();
+  EXPECT_EQ(Spin->Value(), 6);
+  Display.Advance(1000);
+  Pump();
+  EXPECT_EQ(Spin->Value(), 6);
+}
+
+TEST_F(SpinEditTest, TypedTextIsReadBackAsSoonAsItIsANumber)
+{
+  Spin->Editor().SetText("");
+  Spin->Editor().SetFocus();
+  Pump();
+  Values.clear();
+  const int beeps = Display.Beeps();
+  Type("1x2");
+  EXPECT_EQ(Values, (std::vector<int>{1, 12}));
+  EXPECT_EQ(Display.Beeps(), beeps + 1);
+  Spin->Editor().SelectAll();
+  Key(VK_BACK);
+  EXPECT_EQ(Spin->Value(), 12);
+  EXPECT_EQ(Spin->Editor().Text(), "");
+
+  // "-" only in front and only once; no bounds let the value go below zero.
+  Type("5-");
+  Key(VK_HOME);
+  Type("--");
+  EXPECT_EQ(Spin->Editor().Text(), "-5");
+  EXPECT_EQ(Spin->Value(), -5);
+  Key(VK_DOWN);
+  EXPECT_EQ(Spin->Value(), -6);
+  EXPECT_EQ(Display.Beeps(), beeps + 3);
+}
+
+TEST_F(SpinEditTest, BoundsLimitTypedAndSteppedValues)
+{
+  Spin->SetMaxValue(99);
+  Spin->SetMinValue(1);
+  EXPECT_EQ(Spin->Value(), 1);
+  Spin->Editor().SetFocus();
+  Pump();
+  Spin->Editor().SelectAll();
+  Type("150");
+  EXPECT_EQ(Spin->Editor().Text(), "99");
+  EXPECT_EQ(Spin->Value(), 99);
+  Values.clear();
+  // Stepping at a bound keeps the value and still reports it.
+  Key(VK_UP);
+  EXPECT_EQ(Values, (std::vector<int>{99}));
+  Display.Wheel(-120, Spin->Editor().ClientToScreen({2, 2}));
+  Pump();
+  EXPECT_EQ(Spin->Value(), 98);
+}
+
+TEST_F(SpinEditTest, WithTheEditorDisabledOnlyTheButtonsAndKeysChangeTheValue)
+{
+  Spin->SetEditorEnabled(false);
+  Spin->Editor().SetFocus();
+  Pump();
+  Type("7");
+  Key(VK_BACK);
+  EXPECT_EQ(Spin->Editor().Text(), "0");
+  Key(VK_UP);
+  EXPECT_EQ(Spin->Value(), 1);
+  Display.Click(UpButton());
+  Pump();
+  EXPECT_EQ(Spin->Value(), 2);
+}
+
 }  // namespace
