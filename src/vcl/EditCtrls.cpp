@@ -826,7 +826,7 @@ void TCustomEdit::CreateFocusCaret()
 
 void TCustomEdit::UpdateCaret()
 {
-  if (!FCaretCreated)
+  if (!FCaretCreated || !HandleAllocated())
     return;
   const TPoint p = PosFromChar(FCaret, FCaretAtLineEnd);
   const TRect rect = FormatRect();
@@ -1724,6 +1724,13 @@ bool TCustomEdit::HandleEditMessage(TMessage& message)
     FDragging = false;
     ChangedView();
     return true;
+  case WM_DESTROY:
+    // The caret and the mouse go with the window; the text stays.
+    FCaretCreated = false;
+    FCaretShown = false;
+    FDragging = false;
+    FBarTracking = false;
+    return false;
   case WM_CAPTURECHANGED:
     if (FDragging) {
       FDragging = false;
@@ -1964,7 +1971,6 @@ bool IsNumberText(const std::string& text)
 TSpinInnerEdit::TSpinInnerEdit(TComponent* owner, TSpinEdit& spin) : TCustomEdit(owner), FSpin(spin)
 {
   SetBorderStyle(TBorderStyle::bsNone);
-  SetTabStop(false);
 }
 
 bool TSpinInnerEdit::AcceptsText(const std::string& text)
@@ -2052,7 +2058,8 @@ void TSpinInnerEdit::Change()
 TSpinEdit::TSpinEdit(TComponent* owner) : TWinControl(owner)
 {
   FOpaque = true;
-  SetTabStop(true);
+  // The field inside is the tab stop, so the focus can leave it both ways.
+  SetTabStop(false);
   FTimer = new TTimer(this);
   FTimer->SetEnabled(false);
   FTimer->SetOnTimer([this](TComponent*) { RepeatTick(); });
@@ -2171,7 +2178,19 @@ void TSpinEdit::Resize()
 void TSpinEdit::DoFontChanged()
 {
   TWinControl::DoFontChanged();
+  if (FEditor->ParentFont())
+    FEditor->SetParentFont(true);
   LayoutEditor();
+}
+
+void TSpinEdit::EnabledChanged()
+{
+  TWinControl::EnabledChanged();
+  FEditor->SetEnabled(Enabled());
+  if (!Enabled() && FPressed != NoButton) {
+    FPressed = NoButton;
+    FTimer->SetEnabled(false);
+  }
 }
 
 void TSpinEdit::PaintWindow(TCanvas& canvas)

@@ -374,6 +374,7 @@ protected:
   void PaintWindow(TCanvas& canvas) override;
   void Resize() override;
   void DoFontChanged() override;
+  void EnabledChanged() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

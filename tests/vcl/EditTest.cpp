@@ -820,4 +820,18 @@ TEST_F(SpinEditTest, WithTheEditorDisabledOnlyTheButtonsAndKeysChangeTheValue)
   EXPECT_EQ(Spin->Value(), 2);
 }
 
+TEST_F(SpinEditTest, TheFocusPassesToTheFieldAndLeavesItInBothDirections)
+{
+  auto* after = Make<TEdit>(10, 60);
+  Spin->SetFocus();
+  Pump();
+  EXPECT_TRUE(Spin->Editor().Focused());
+  Key(VK_TAB);
+  EXPECT_TRUE(after->Focused());
+  Key(VK_TAB, ssShift);
+  EXPECT_TRUE(Spin->Editor().Focused());
+  Key(VK_TAB, ssShift);
+  EXPECT_TRUE(after->Focused());
+}
+
 }  // namespace
