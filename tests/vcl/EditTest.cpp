@@ -698,6 +698,20 @@ TEST_F(EditTest, MemoScrollBarTakesRoomAndScrollsWhenItsArrowIsPressed)
   Display.Advance(500);
   Pump();
   EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE), 3);
+
+  // Dragging the thumb to the bottom shows the last lines; the first press
+  // below the up arrow lands on the thumb, which sits near the top.
+  const int visible = memo->ClientHeight() / memo->Font().Metrics().Height;
+  memo->Perform(WM_VSCROLL, SB_TOP);
+  const TPoint thumb{window.Right - 2 - 8, window.Top + 2 + 16 + 3};
+  Display.Press(thumb);
+  Display.MoveMouse({thumb.X, window.Bottom + 20});
+  Pump();
+  EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE), 31 - visible);
+  Display.MoveMouse(thumb);
+  Display.Release(thumb);
+  Pump();
+  EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE), 0);
 }
 
 // --- Spin edit -----------------------------------------------------------------
