@@ -1,7 +1,8 @@
 #pragma once
 // The native text fields: TCustomEdit, one text engine for the single-line
-// edit and the multi-line memo, and the two controls built on it, TEdit and
-// TMemo.
+// edit and the multi-line memo; the two controls built on it, TEdit and
+// TMemo; and TSpinEdit, a number field with step buttons around an inner
+// edit.
 //
 // The engine answers the classic edit messages (EM_*, WM_SETTEXT,
 // WM_GETTEXT, WM_CUT ...) in DefaultHandler, and its caret, mouse and
