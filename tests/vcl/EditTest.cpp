@@ -408,6 +408,14 @@ TEST_F(EditTest, MemoAnswersLineQueriesAndKeepsTheCaretInView)
   EXPECT_EQ(GET_Y_LPARAM(caret), TextRect(*memo).Top + (visible - 1) * lineHeight);
   Key(VK_HOME, ssCtrl);
   EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE), 0);
+  // A page down moves the view and the caret by a page.
+  Key(VK_NEXT);
+  EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE), visible);
+  EXPECT_EQ(memo->Perform(EM_LINEFROMCHAR, static_cast<WPARAM>(memo->SelStart())), visible);
+  Key(VK_PRIOR, ssShift);
+  EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE), 0);
+  EXPECT_EQ(memo->SelStart(), 0);
+  EXPECT_EQ(memo->SelLength(), 3 * visible);  // "x" and a line break per line
 }
 
 TEST_F(EditTest, MemoScrollRequestsMoveTheFirstVisibleLineWithinItsRange)
