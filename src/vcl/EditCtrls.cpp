@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "base/Exception.h"
 #include "base/StrUtils.h"
@@ -2099,6 +2100,26 @@ void TSpinEdit::SetValue(int value)
   FWritingText = false;
   if (OnChange)
     OnChange(this);
+}
+
+namespace {
+
+int Saturated(long long value)
+{
+  return static_cast<int>(
+      std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void TSpinEdit::StepUp()
+{
+  SetValue(Saturated(static_cast<long long>(FValue) + FIncrement));
+}
+
+void TSpinEdit::StepDown()
+{
+  SetValue(Saturated(static_cast<long long>(FValue) - FIncrement));
 }
 
 void TSpinEdit::SetMinValue(int value)

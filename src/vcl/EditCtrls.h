@@ -364,8 +364,10 @@ public:
   void SetEditorEnabled(bool value);
   TCustomEdit& Editor() { return *FEditor; }
 
-  void StepUp() { SetValue(FValue + FIncrement); }
-  void StepDown() { SetValue(FValue - FIncrement); }
+  // Value plus or minus Increment, through SetValue; a step beyond the
+  // range of int stops at its end.
+  void StepUp();
+  void StepDown();
 
   // The value was set or read back from typed text.
   TNotifyEvent OnChange;

@@ -1,5 +1,6 @@
 #include "VclTest.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -825,6 +826,14 @@ TEST_F(SpinEditTest, BoundsLimitTypedAndSteppedValues)
   Display.Wheel(-120, Spin->Editor().ClientToScreen({2, 2}));
   Pump();
   EXPECT_EQ(Spin->Value(), 98);
+
+  // Unbounded, a step stops at the end of the number range.
+  Spin->SetMinValue(0);
+  Spin->SetMaxValue(0);
+  Spin->SetValue(std::numeric_limits<int>::max());
+  Spin->StepUp();
+  EXPECT_EQ(Spin->Value(), std::numeric_limits<int>::max());
+  EXPECT_EQ(Spin->Editor().Text(), "2147483647");
 }
 
 TEST_F(SpinEditTest, WithTheEditorDisabledOnlyTheButtonsAndKeysChangeTheValue)
