@@ -14,7 +14,8 @@
 // Text is Windows-1252 bytes. A memo keeps its line breaks as CR LF: text
 // that comes in by WM_SETTEXT, EM_REPLACESEL, typing or pasting has every
 // lone CR or LF turned into CR LF, and a NUL byte ends it. A single-line
-// field takes pasted and typed text up to the first line break.
+// field takes pasted text and EM_REPLACESEL's up to the first line break;
+// WM_SETTEXT keeps the program's text as it is.
 
 #include <array>
 #include <cstdint>
