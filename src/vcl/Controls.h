@@ -97,6 +97,8 @@ int CursorToSystem(int cursor);
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
+// The border of a windowed control: none, or the sunken 3-D edge.
+enum class TBorderStyle { bsNone, bsSingle };
 
 using TMouseEvent = std::function<void(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TComponent* sender, TShiftState shift, int x, int y)>;
