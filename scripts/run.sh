@@ -5,6 +5,5 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default -j "$(nproc)" --target corvella wmdemo
-# Until the wizard window is built, the window system's demo is what starts.
-exec build/default/program/wmdemo "$@"
+cmake --build --preset default -j "$(nproc)" --target corvella
+exec build/default/program/corvella "$@"

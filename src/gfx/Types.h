@@ -4,6 +4,7 @@
 // A rectangle is half-open: it covers Left <= x < Right and Top <= y < Bottom.
 // A rectangle whose width or height is below 1 is empty.
 
+#include <cstdint>
 #include <algorithm>
 
 struct TPoint {
@@ -59,3 +60,7 @@ inline TRect UnionRect(const TRect& a, const TRect& b)
   return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
           std::max(a.Bottom, b.Bottom)};
 }
+
+// Horizontal alignment of text, in the classic order; skin descriptions store
+// it by this number.
+enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };

@@ -16,9 +16,6 @@
 
 class TMemIniFile;
 
-// Text alignment of captions, in the classic order.
-enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
-
 // How an inactive window's picture is rendered.
 enum TbsInactiveEffect : uint8_t {
   ieBrightness = 0,

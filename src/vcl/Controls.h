@@ -95,7 +95,6 @@ enum TCursor : int {
 // The window system's cursor for a framework cursor.
 int CursorToSystem(int cursor);
 
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
 // The border of a windowed control: none, or the sunken 3-D edge.
 enum class TBorderStyle { bsNone, bsSingle };

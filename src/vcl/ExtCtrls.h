@@ -12,7 +12,6 @@
 class TTimer;
 
 enum class TPanelBevel { bvNone, bvLowered, bvRaised };
-enum class TBorderStyle { bsNone, bsSingle };
 
 // A container with up to two bevels, an optional sunken border and a
 // one-line caption. Aligned children stay inside the border, the bevels and

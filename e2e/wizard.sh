@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# End-to-end run of the wizard on a real X server. Corvella starts under Xvfb
+# from a copy of its program folder; xdotool clicks Start Wizard and Next and
+# the screen must show step 2's fields; then it types a title, a headline, a
+# bullet and a form, goes on to the last page and presses Finish. The page
+# file in Output/ must equal the expected bytes, and headless Chromium renders
+# it into build/e2e/wizard-page.png, kept as the run's artefact.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+program=${CORVELLA_PROGRAM:-build/default/program}
+[ -x "$program/corvella" ] || { echo "corvella not built: $program/corvella" >&2; exit 1; }
+artefacts="$root/build/e2e"
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; } || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp "$program/corvella" "$work/"
+cp -r "$program/Templates" "$work/"
+
+number=90
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+export DISPLAY=":$number"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$work/corvella" >"$work/corvella.log" 2>&1 &
+app_pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Corvella$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The plain frame: 4-pixel borders and a caption of 19 pixels above the client.
+cx=$((X + 4))
+cy=$((Y + 4 + 19))
+
+pixel() {  # pixel FILE X Y -> "r,g,b" (client coordinates)
+  convert "$1" -crop "1x1+$((cx + $2))+$((cy + $3))" \
+    -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]' info:
+}
+failures=0
+expect() {  # expect WHAT ACTUAL WANTED
+  if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: $2, wanted $3"; failures=$((failures + 1)); fi
+}
+shot() { sleep 0.5; import -window root "$1"; }
+click() {  # click X Y (client coordinates)
+  xdotool mousemove $((cx + $1)) $((cy + $2)) click 1
+  sleep 0.3
+}
+type_text() { xdotool type --delay 20 "$1"; sleep 0.3; }
+
+face="212,208,200"
+white="255,255,255"
+# Points inside step 2's title field and metatags memo (client coordinates).
+title_x=290; title_y=153
+memo_x=270; memo_y=215
+
+shot "$work/start.png"
+expect "start page is empty" "$(pixel "$work/start.png" $title_x $title_y)" "$face"
+
+click 68 16            # Start Wizard
+shot "$work/step1.png"
+expect "step 1 has no field there" "$(pixel "$work/step1.png" $memo_x $memo_y)" "$face"
+
+click 180 505          # Next
+shot "$work/step2.png"
+expect "step 2 shows the title field" "$(pixel "$work/step2.png" $title_x $title_y)" "$white"
+expect "step 2 shows the metatags memo" "$(pixel "$work/step2.png" $memo_x $memo_y)" "$white"
+
+click $title_x $title_y
+type_text "My Squeeze Page"
+click 270 300          # headline memo
+type_text "Grow your list today"
+click 180 505          # Next: step 3
+click 190 220          # bullet 1
+type_text "First bullet"
+click 180 505          # Next: step 4
+click 380 300          # autoresponder code
+type_text '<form action="https://list.example/join"><input name="email"></form>'
+click 180 505          # Next: finish page
+shot "$work/finish.png"
+click 90 238           # Finish
+sleep 1
+xdotool key Return     # dismiss the saved-file message
+sleep 0.5
+
+page="$work/Output/squeeze.htm"
+if [ -f "$page" ]; then
+  if cmp -s "$page" e2e/expected/wizard-page.htm; then
+    echo "ok   the page file has the expected bytes"
+  else
+    echo "FAIL the page file differs from e2e/expected/wizard-page.htm"
+    cp "$page" "$artefacts/wizard-page.htm"
+    diff <(tr -d '\r' <e2e/expected/wizard-page.htm) <(tr -d '\r' <"$page") | head -20 || true
+    failures=$((failures + 1))
+  fi
+  if command -v chromium >/dev/null; then
+    chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1024,900 \
+      --screenshot="$artefacts/wizard-page.png" "file://$page" >"$work/chromium.log" 2>&1 || true
+    if [ -s "$artefacts/wizard-page.png" ]; then
+      echo "ok   Chromium rendered the page: $artefacts/wizard-page.png"
+    else
+      echo "FAIL Chromium did not render the page"
+      cat "$work/chromium.log"
+      failures=$((failures + 1))
+    fi
+  fi
+else
+  echo "FAIL no page file in Output/"
+  failures=$((failures + 1))
+fi
+
+if [ "$failures" -ne 0 ]; then
+  cp "$work"/*.png "$artefacts/" 2>/dev/null || true
+  cat "$work/corvella.log"
+  echo "$failures check(s) failed; screenshots copied to $artefacts"
+  exit 1
+fi
+echo "e2e wizard: all checks passed"

@@ -1,0 +1,681 @@
+#include "app/FMain.h"
+
+#include "app/Output.h"
+#include "app/SettingsFile.h"
+#include "app/TemplateCatalog.h"
+#include "app/WebLinks.h"
+#include "base/FileUtils.h"
+#include "base/StrUtils.h"
+#include "base/SysUtils.h"
+#include "os/Registry.h"
+#include "skin/bsSkinData.h"
+#include "skin/bsStoredSkin.h"
+#include "vcl/ButtonCtrls.h"
+#include "vcl/EditCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ListCtrls.h"
+#include "vcl/StdCtrls.h"
+#include "wm/Window.h"
+
+namespace {
+
+constexpr int PageCount = 6;
+
+void MakeBorderless(TPanel* panel)
+{
+  panel->SetBevelOuter(TPanelBevel::bvNone);
+  panel->SetBevelInner(TPanelBevel::bvNone);
+}
+
+void MakeFramed(TPanel* panel)
+{
+  panel->SetBevelOuter(TPanelBevel::bvLowered);
+  panel->SetBevelInner(TPanelBevel::bvNone);
+}
+
+// The editing controls' text: black Arial 14 pixels.
+void SetEditFont(TControl* control)
+{
+  control->Font().SetName("Arial");
+  control->Font().SetHeight(14);
+  control->Font().SetColor(clBlack);
+  control->FontChanged();
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(TComponent* owner, TMainFormEnvironment environment)
+    : TForm(owner), FEnvironment(std::move(environment))
+{
+  SetName("frmMain");
+  SetCaption("Corvella");
+  SetPosition(TPosition::poScreenCenter);
+  SetAutoScroll(false);
+  SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+  Font().SetName("MS Sans Serif");
+  FontChanged();
+  SetClientSize(773, 556);
+
+  CreateComponents();
+
+  OnCreate = [this](TComponent* sender) { FormCreate(sender); };
+  OnShow = [this](TComponent* sender) { FormShow(sender); };
+  OnResize = [this](TComponent* sender) { FormResize(sender); };
+  FinishCreate();
+}
+
+// ---------------------------------------------------------------------------
+// Construction: every component at its design-time values.
+
+void TfrmMain::CreateComponents()
+{
+  bsCompressedStoredSkin1 = new TbsCompressedStoredSkin(this);
+  bsSkinData1 = new TbsSkinData(this);
+  bsSkinData1->SetCompressedStoredSkin(bsCompressedStoredSkin1);
+  msgMain = new TMessageBox(this);
+
+  // Docking runs top to bottom in creation order; the wizard bar sits above
+  // the link strip, and the notebook takes what remains.
+  CreateToolBar();
+  CreateBanner();
+  CreateLinks();
+  CreateWizardBar();
+  CreatePages();
+}
+
+TButton* TfrmMain::AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable)
+{
+  auto* button = new TButton(this);
+  button->SetParent(parent);
+  button->SetCaption(caption);
+  button->SetBoundsRect(bounds);
+  button->SetCursor(crHandPoint);
+  button->SetTabStop(focusable);
+  return button;
+}
+
+void TfrmMain::CreateToolBar()
+{
+  bsSkinPanel1 = new TPanel(this);
+  bsSkinPanel1->SetParent(this);
+  MakeBorderless(bsSkinPanel1);
+  bsSkinPanel1->SetBounds(0, 0, 773, 33);
+  bsSkinPanel1->SetAlign(TAlign::alTop);
+  btnStart = AddButton(bsSkinPanel1, "Start Wizard", {6, 6, 131, 26}, false);
+  btnLoad = AddButton(bsSkinPanel1, "Load Configuration", {138, 6, 263, 26}, false);
+  btnSave = AddButton(bsSkinPanel1, "Save Configuration", {270, 6, 395, 26}, false);
+  btnHelp = AddButton(bsSkinPanel1, "Help", {402, 6, 500, 26}, false);
+  btnMakeMoney = AddButton(bsSkinPanel1, "Make Money", {505, 6, 630, 26}, false);
+  btnStart->OnClick = [this](TComponent* sender) { btnStartClick(sender); };
+  btnLoad->OnClick = [this](TComponent* sender) { btnLoadClick(sender); };
+  btnSave->OnClick = [this](TComponent* sender) { btnSaveClick(sender); };
+  btnHelp->OnClick = [this](TComponent* sender) { btnHelpClick(sender); };
+  btnMakeMoney->OnClick = [this](TComponent* sender) { btnMakeMoneyClick(sender); };
+}
+
+void TfrmMain::CreateBanner()
+{
+  panBanner = new TPanel(this);
+  panBanner->SetParent(this);
+  MakeFramed(panBanner);
+  panBanner->SetBounds(0, 33, 773, 65);
+  panBanner->SetAlign(TAlign::alTop);
+
+  imgBanner = new TImage(this);
+  imgBanner->SetParent(panBanner);
+  imgBanner->SetAutoSize(true);
+  imgBanner->SetBounds(144, -40, 105, 105);
+  imgBanner->OnClick = [this](TComponent* sender) { imgBannerClick(sender); };
+
+  gifBanner = new TImage(this);
+  gifBanner->SetParent(panBanner);
+  gifBanner->SetAutoSize(true);
+  gifBanner->SetBounds(280, -75, 98, 140);
+  gifBanner->OnClick = [this](TComponent* sender) { gifBannerClick(sender); };
+}
+
+void TfrmMain::CreateLinks()
+{
+  panLinks = new TPanel(this);
+  panLinks->SetParent(this);
+  MakeFramed(panLinks);
+  panLinks->SetBounds(0, 523, 773, 33);
+  panLinks->SetAlign(TAlign::alBottom);
+
+  const auto makeLink = [this](int left, TAlignment alignment) {
+    auto* link = new TLinkLabel(this);
+    link->SetParent(panLinks);
+    link->SetLeft(left);
+    link->SetTop(9);
+    link->SetAlignment(alignment);
+    link->Font().SetName("Arial");
+    link->Font().SetHeight(12);
+    link->Font().SetStyle(fsUnderline);
+    link->FontChanged();
+    link->SetActiveFontColor(clBlue);
+    link->SetCaption("Google");
+    link->SetURL("https://www.google.com/");
+    return link;
+  };
+  lblLink1URL = makeLink(13, TAlignment::taLeftJustify);
+  lblLink2URL = makeLink(724, TAlignment::taRightJustify);
+  lblLink2URL->SetAnchors(akTop | akRight);
+}
+
+void TfrmMain::CreateWizardBar()
+{
+  panWizard = new TPanel(this);
+  panWizard->SetParent(this);
+  MakeFramed(panWizard);
+  panWizard->SetBounds(0, 486, 773, 37);
+  panWizard->SetAlign(TAlign::alBottom);
+  panWizard->SetVisible(false);
+  btnBack = AddButton(panWizard, "Back", {7, 7, 120, 32}, true);
+  btnNext = AddButton(panWizard, "Next", {124, 7, 237, 32}, true);
+  btnBack->SetEnabled(false);
+  btnNext->SetEnabled(false);
+  btnBack->OnClick = [this](TComponent* sender) { btnBackClick(sender); };
+  btnNext->OnClick = [this](TComponent* sender) { btnNextClick(sender); };
+}
+
+TLabel* TfrmMain::AddLabel(TWinControl* parent, const std::string& caption, int left, int top, bool heading)
+{
+  auto* label = new TLabel(this);
+  label->SetParent(parent);
+  label->SetLeft(left);
+  label->SetTop(top);
+  label->SetShowAccelChar(false);
+  if (heading) {
+    label->Font().SetName("Arial");
+    label->Font().SetHeight(13);
+    label->Font().SetStyle(fsBold);
+    label->FontChanged();
+  }
+  label->SetCaption(caption);
+  return label;
+}
+
+TMemo* TfrmMain::AddMemo(TWinControl* parent, int left, int top, int width, int height)
+{
+  auto* holder = new TPanel(this);
+  holder->SetParent(parent);
+  MakeBorderless(holder);
+  holder->SetBounds(left, top, width, height);
+  auto* memo = new TMemo(this);
+  memo->SetParent(holder);
+  memo->SetAlign(TAlign::alClient);
+  memo->SetScrollBars(TScrollStyle::ssVertical);
+  SetEditFont(memo);
+  return memo;
+}
+
+TColorBox* TfrmMain::AddColorBox(TWinControl* parent, int left, int top, int width)
+{
+  auto* box = new TColorBox(this);
+  box->SetParent(parent);
+  box->SetBounds(left, top, width, 20);
+  box->SetItemIndex(0);
+  return box;
+}
+
+TFontComboBox* TfrmMain::AddFontBox(TWinControl* parent, int left, int top, int width)
+{
+  auto* box = new TFontComboBox(this);
+  box->SetParent(parent);
+  box->SetBounds(left, top, width, 20);
+  box->SetFontName("Arial");
+  return box;
+}
+
+TSpinEdit* TfrmMain::AddSizeEdit(TWinControl* parent, int left, int top, int value)
+{
+  auto* spin = new TSpinEdit(this);
+  spin->SetParent(parent);
+  spin->SetBounds(left, top, 49, 20);
+  spin->SetIncrement(1);
+  spin->SetValue(value);
+  return spin;
+}
+
+TWinControl* TfrmMain::PageSurface(int pageIndex)
+{
+  auto* surface = new TPanel(this);
+  surface->SetParent(ntbMain->Page(pageIndex));
+  MakeBorderless(surface);
+  surface->SetAlign(TAlign::alClient);
+  return surface;
+}
+
+void TfrmMain::CreatePages()
+{
+  ntbMain = new TNotebook(this);
+  ntbMain->SetParent(this);
+  ntbMain->SetBounds(0, 98, 773, 388);
+  ntbMain->SetAlign(TAlign::alClient);
+  ntbMain->Pages().Clear();
+  for (int i = 0; i < PageCount; ++i)
+    ntbMain->Pages().Add("Page" + std::to_string(i));
+
+  PageSurface(0);
+
+  // Step 1: the template and its preview.
+  TWinControl* step1 = PageSurface(1);
+  AddLabel(step1, "Step 1: Select a template to customize", 16, 16, true);
+  AddLabel(step1, "Template:", 16, 52);
+  cbxTemplates = new TComboBox(this);
+  cbxTemplates->SetParent(step1);
+  cbxTemplates->SetBounds(72, 48, 193, 20);
+  cbxTemplates->Items().Add("Template 1");
+  cbxTemplates->SetText("Template 1");
+  cbxTemplates->OnChange = [this](TComponent* sender) { cbxTemplatesChange(sender); };
+  bsSkinGroupBox1 = new TGroupBox(this);
+  bsSkinGroupBox1->SetParent(step1);
+  bsSkinGroupBox1->SetBounds(288, 48, 400, 290);
+  bsSkinGroupBox1->SetCaption("Preview");
+  Image1 = new TImage(this);
+  Image1->SetParent(bsSkinGroupBox1);
+  Image1->SetAlign(TAlign::alClient);
+  Image1->SetCenter(true);
+  Image1->SetStretch(false);
+
+  // Step 2: the header information.
+  TWinControl* step2 = PageSurface(2);
+  AddLabel(step2, "Step 2: Specify the header information  ", 16, 16, true);
+  AddLabel(step2, "Title:", 16, 48);
+  AddLabel(step2, "Metatags:", 16, 72);
+  AddLabel(step2, "Headline:", 16, 151);
+  AddLabel(step2, "Introduction:", 16, 249);
+  edtTitle = new TEdit(this);
+  edtTitle->SetParent(step2);
+  SetEditFont(edtTitle);
+  edtTitle->SetBounds(56, 45, 460, 18);
+  memMetatags = AddMemo(step2, 16, 88, 504, 57);
+  memHeadline = AddMemo(step2, 16, 167, 504, 75);
+  memIntroduction = AddMemo(step2, 18, 267, 504, 78);
+  AddLabel(step2, "Color:", 539, 169);
+  cbxHColor = AddColorBox(step2, 584, 165, 167);
+  AddLabel(step2, "Font:", 539, 198);
+  cbxHFont = AddFontBox(step2, 584, 193, 166);
+  AddLabel(step2, "Size:", 540, 225);
+  cbxHSize = AddSizeEdit(step2, 584, 221, 34);
+  AddLabel(step2, "pixels", 644, 225);
+  AddLabel(step2, "Color:", 539, 269);
+  cbxIColor = AddColorBox(step2, 584, 265, 167);
+  AddLabel(step2, "Font:", 539, 299);
+  cbxIFont = AddFontBox(step2, 584, 295, 167);
+  AddLabel(step2, "Size:", 540, 329);
+  cbxISize = AddSizeEdit(step2, 584, 325, 13);
+  AddLabel(step2, "pixels", 644, 329);
+
+  // Step 3: the bullets.
+  TWinControl* step3 = PageSurface(3);
+  AddLabel(step3, "Step 3: Enter the text for bullets ", 16, 16, true);
+  AddLabel(step3, "Color:", 19, 47);
+  cbxBColor = AddColorBox(step3, 59, 43, 167);
+  AddLabel(step3, "Font:", 244, 45);
+  cbxBFont = AddFontBox(step3, 277, 41, 167);
+  AddLabel(step3, "Size:", 460, 45);
+  cbxBSize = AddSizeEdit(step3, 493, 41, 13);
+  AddLabel(step3, "pixels", 553, 45);
+  const std::array<TPoint, 6> bulletPlaces{{{17, 90}, {17, 178}, {17, 266}, {379, 90}, {379, 178}, {379, 266}}};
+  const std::array<TMemo**, 6> bullets{&memBullet1, &memBullet2, &memBullet3,
+                                       &memBullet4, &memBullet5, &memBullet6};
+  for (size_t i = 0; i < bullets.size(); ++i) {
+    const TPoint place = bulletPlaces[i];
+    AddLabel(step3, "Bullet " + std::to_string(i + 1) + ":", place.X, place.Y - 17);
+    *bullets[i] = AddMemo(step3, place.X, place.Y, 351, 65);
+  }
+
+  // Step 4: the autoresponder's form.
+  TWinControl* step4 = PageSurface(4);
+  AddLabel(step4, "Step 4: Paste or enter your autoresponder HTML code", 16, 16, true);
+  AddLabel(step4, "HTML Code:", 17, 44);
+  memAutoresponder = AddMemo(step4, 17, 61, 728, 271);
+
+  // Finish.
+  TWinControl* finish = PageSurface(5);
+  AddLabel(finish,
+           "Congratulations! You are ready to use your squeeze page. Select what you want to do with your code.",
+           12, 8, true);
+  rbtSaveWeb = new TRadioButton(this);
+  rbtSaveWeb->SetParent(finish);
+  rbtSaveWeb->SetBounds(36, 35, 189, 25);
+  rbtSaveWeb->SetCaption("Save as web page");
+  rbtSaveWeb->SetChecked(true);
+  AddLabel(finish, "Output filename:", 60, 65);
+  edtFilename = new TEdit(this);
+  edtFilename->SetParent(finish);
+  SetEditFont(edtFilename);
+  edtFilename->SetBounds(154, 62, 121, 18);
+  edtFilename->SetText("squeeze.htm");
+  rbtClipboard = new TRadioButton(this);
+  rbtClipboard->SetParent(finish);
+  rbtClipboard->SetBounds(36, 86, 393, 25);
+  rbtClipboard->SetCaption("Place code in your clipboard to paste in your html editor");
+  btnFinish = AddButton(finish, "Finish", {39, 127, 136, 152}, true);
+  btnFinish->OnClick = [this](TComponent* sender) { btnFinishClick(sender); };
+
+  cbxHSize->OnChange = [this](TComponent* sender) { cbxHSizeChange(sender); };
+  cbxISize->OnChange = [this](TComponent* sender) { cbxISizeChange(sender); };
+  cbxBSize->OnChange = [this](TComponent* sender) { cbxISizeChange(sender); };
+
+  // The notebook comes with the first step selected.
+  ntbMain->SetPageIndex(1);
+  ntbMain->OnPageChanged = [this](TComponent* sender) { ntbMainPageChanged(sender); };
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void TfrmMain::FormCreate(TComponent*)
+{
+  FAppPath = FEnvironment.ProgramFolder.empty() ? IncludeTrailingPathDelimiter(ExtractFilePath(Application->ExeName()))
+                                                : IncludeTrailingPathDelimiter(FEnvironment.ProgramFolder);
+  gifBanner->SetBounds(imgBanner->Left(), imgBanner->Top(), imgBanner->Width(), imgBanner->Height());
+  ntbMain->SetPageIndex(0);
+  LoadBranding();
+  FillTemplateList();
+}
+
+void TfrmMain::FormShow(TComponent*)
+{
+  CentreBanner();
+}
+
+void TfrmMain::FormResize(TComponent*)
+{
+  CentreBanner();
+}
+
+void TfrmMain::CentreBanner()
+{
+  // Each term is halved on its own, truncating toward zero; a picture larger
+  // than the strip gets a negative position and is clipped by the panel.
+  for (TImage* banner : {imgBanner, gifBanner}) {
+    banner->SetLeft(panBanner->Width() / 2 - banner->Width() / 2);
+    banner->SetTop(panBanner->Height() / 2 - banner->Height() / 2);
+  }
+}
+
+void TfrmMain::btnStartClick(TComponent*)
+{
+  panWizard->SetVisible(true);
+  btnBack->SetEnabled(false);
+  btnNext->SetEnabled(true);
+  ntbMain->SetPageIndex(1);
+}
+
+void TfrmMain::btnNextClick(TComponent*)
+{
+  ntbMain->SetPageIndex(ntbMain->PageIndex() + 1);
+}
+
+void TfrmMain::btnBackClick(TComponent*)
+{
+  ntbMain->SetPageIndex(ntbMain->PageIndex() - 1);
+}
+
+void TfrmMain::ntbMainPageChanged(TComponent*)
+{
+  btnBack->SetEnabled(ntbMain->PageIndex() != 0);
+  btnNext->SetEnabled(ntbMain->PageIndex() != ntbMain->PageCount() - 1);
+}
+
+void TfrmMain::btnLoadClick(TComponent*)
+{
+  if (LoadSettings())
+    ShowMessageOf("Configuration loaded successfully!", false);
+}
+
+void TfrmMain::btnSaveClick(TComponent*)
+{
+  SaveSettings();
+  ShowMessageOf("Configuration saved successfully!", false);
+}
+
+void TfrmMain::btnFinishClick(TComponent*)
+{
+  TOutputTarget target;
+  target.ProgramFolder = FAppPath;
+  target.FileName = edtFilename->Text();
+  target.ToFile = rbtSaveWeb->Checked();
+  TOutputServices services;
+  services.RenderPage = [this] { return RenderPage(); };
+  services.ShowMessage = [this](const std::string& text, TMessageKind kind) {
+    ShowMessageOf(text, kind == TMessageKind::Error);
+  };
+  FinishPage(target, services, [](const std::string& text) { SetClipboardText(text); });
+}
+
+void TfrmMain::btnHelpClick(TComponent*)
+{
+  OpenWeb(HelpAddress());
+}
+
+void TfrmMain::btnMakeMoneyClick(TComponent*)
+{
+  OpenWeb(MakeMoneyAddress(FAfiliateID));
+}
+
+void TfrmMain::imgBannerClick(TComponent*)
+{
+  if (!FBannerURL.empty())
+    OpenWeb(FBannerURL);
+}
+
+void TfrmMain::gifBannerClick(TComponent*)
+{
+  if (!FBannerURL.empty())
+    OpenWeb(FBannerURL);
+}
+
+void TfrmMain::cbxTemplatesChange(TComponent*)
+{
+  Image1->SetVisible(true);
+  const std::string preview = PreviewPath(FAppPath + "Templates", cbxTemplates->Text());
+  if (FileExists(preview))
+    Image1->Picture().LoadFromFile(preview);
+  else
+    Image1->SetVisible(false);
+}
+
+void TfrmMain::cbxHSizeChange(TComponent*)
+{
+  if (cbxHSize->Value() < 1)
+    cbxHSize->SetValue(1);
+}
+
+void TfrmMain::cbxISizeChange(TComponent* sender)
+{
+  auto* spin = dynamic_cast<TSpinEdit*>(sender);
+  if (spin != nullptr && spin->Value() < 1)
+    spin->SetValue(1);
+}
+
+bool TfrmMain::OpenWeb(const std::string& address)
+{
+  return FEnvironment.OpenWeb ? FEnvironment.OpenWeb(address) : OpenWebPage(address);
+}
+
+void TfrmMain::ShowMessageOf(const std::string& text, bool error)
+{
+  msgMain->MessageDlg(text, error ? TMsgDlgType::mtError : TMsgDlgType::mtInformation, mbOK);
+}
+
+// ---------------------------------------------------------------------------
+// Branding
+
+void TfrmMain::LoadBranding()
+{
+  const std::string configFile = FAppPath + "dbconfig.dat";
+  if (!FileExists(configFile))
+    return;
+  const TBrandingConfig config = ReadBrandingConfig(configFile);
+  const TBrandingChoice choice = ChooseBranding(config, FEnvironment.Pick ? FEnvironment.Pick : ClockSeededPick);
+
+  if (!config.AppName.empty()) {
+    SetCaption(config.AppName);
+    Application->SetTitle(config.AppName);
+  }
+  if (!config.AfiliateID.empty())
+    FAfiliateID = config.AfiliateID;
+  if (choice.BannerNumber > 0) {
+    FBannerURL = choice.Banner.URL;
+    FBannerPath = choice.Banner.Path;
+  }
+  if (!FBannerURL.empty()) {
+    imgBanner->SetCursor(crHandPoint);
+    gifBanner->SetCursor(crHandPoint);
+  }
+
+  const std::string dataFile = FAppPath + "dbimg" + std::to_string(choice.BannerNumber) + ".dat";
+  if (FBannerPath.empty() || !FileExists(dataFile)) {
+    panBanner->SetVisible(false);
+  } else {
+    // The picture travels under a neutral name; it takes its proper name
+    // while it is read, since the extension picks the decoder. It gets the
+    // neutral name back even when it cannot be read, so a bad picture is
+    // not left behind under another name.
+    const std::string pictureFile = FAppPath + BrandingFileNamePart(FBannerPath);
+    RenameFile(dataFile, pictureFile);
+    try {
+      if (LowerCase(pictureFile).find(".gif") != std::string::npos) {
+        imgBanner->SetVisible(false);
+        gifBanner->SetVisible(true);
+        gifBanner->Picture().LoadFromFile(pictureFile);
+        panBanner->SetHeight(gifBanner->Height() + 10);
+      } else {
+        gifBanner->SetVisible(false);
+        imgBanner->SetVisible(true);
+        imgBanner->Picture().LoadFromFile(pictureFile);
+        panBanner->SetHeight(imgBanner->Height() + 10);
+      }
+    } catch (...) {
+      RenameFile(pictureFile, dataFile);
+      throw;
+    }
+    RenameFile(pictureFile, dataFile);
+  }
+
+  FLink1URL = choice.Link1.URL;
+  FLink1Name = choice.Link1.Name;
+  FLink2URL = choice.Link2.URL;
+  FLink2Name = choice.Link2.Name;
+  lblLink1URL->SetCaption(FLink1Name);
+  lblLink1URL->SetURL(FLink1URL);
+  lblLink2URL->SetCaption(FLink2Name);
+  lblLink2URL->SetURL(FLink2URL);
+
+  const std::string skinFile = FAppPath + "dbskin.dat";
+  if (FileExists(skinFile))
+    bsSkinData1->LoadFromCompressedFile(skinFile);
+
+  if (!config.IconPath.empty())
+    FIconPath = config.IconPath;
+  const std::string iconFile = FAppPath + BrandingFileNamePart(FIconPath);
+  if (!FIconPath.empty() && FileExists(iconFile))
+    Application->LoadIcon(iconFile);
+}
+
+// ---------------------------------------------------------------------------
+// Templates
+
+void TfrmMain::FillTemplateList()
+{
+  cbxTemplates->Items().Clear();
+  for (const std::string& name : ListTemplateNames(FAppPath + "Templates"))
+    cbxTemplates->Items().Add(name);
+  if (cbxTemplates->Items().Count() > 0)
+    cbxTemplates->SetItemIndex(0);
+}
+
+// ---------------------------------------------------------------------------
+// Page settings
+
+TPageSettings TfrmMain::PageSettings() const
+{
+  TPageSettings settings;
+  settings.Title = edtTitle->Text();
+  settings.Metatags = memMetatags->Text();
+  settings.Headline = memHeadline->Text();
+  settings.Introduction = memIntroduction->Text();
+  settings.HColor = cbxHColor->Selected();
+  settings.HFont = cbxHFont->Text();
+  settings.HSize = cbxHSize->Value();
+  settings.IColor = cbxIColor->Selected();
+  settings.IFont = cbxIFont->Text();
+  settings.ISize = cbxISize->Value();
+  settings.BColor = cbxBColor->Selected();
+  settings.BFont = cbxBFont->Text();
+  settings.BSize = cbxBSize->Value();
+  const std::array<TMemo*, 6> bullets{memBullet1, memBullet2, memBullet3, memBullet4, memBullet5, memBullet6};
+  for (size_t i = 0; i < bullets.size(); ++i)
+    settings.Bullets[i] = bullets[i]->Text();
+  settings.Autoresponder = memAutoresponder->Text();
+  settings.Filename = edtFilename->Text();
+  return settings;
+}
+
+std::string TfrmMain::RenderPage() const
+{
+  return RenderTemplateFile(FAppPath + "Templates", cbxTemplates->Text(), PageSettings());
+}
+
+void TfrmMain::SaveSettings()
+{
+  SaveSettingsFile(FAppPath + "settings.dat", PageSettings());
+}
+
+bool TfrmMain::LoadSettings()
+{
+  return LoadSettingsFile(FAppPath + "settings.dat",
+                          [this](const std::string& name, const std::string& value) { ApplySetting(name, value); });
+}
+
+void TfrmMain::ApplySetting(const std::string& name, const std::string& value)
+{
+  const auto setFont = [&value](TFontComboBox* box) {
+    int found = -1;
+    for (int i = 0; i < box->Items().Count() && found < 0; ++i)
+      if (SameText(box->Items()[i], value))
+        found = i;
+    box->SetItemIndex(found);
+  };
+  const std::array<std::pair<const char*, TMemo*>, 10> memos{{{"Metatags", memMetatags},
+                                                               {"Headline", memHeadline},
+                                                               {"Introduction", memIntroduction},
+                                                               {"Bullet1", memBullet1},
+                                                               {"Bullet2", memBullet2},
+                                                               {"Bullet3", memBullet3},
+                                                               {"Bullet4", memBullet4},
+                                                               {"Bullet5", memBullet5},
+                                                               {"Bullet6", memBullet6},
+                                                               {"Autoresponder", memAutoresponder}}};
+  for (const auto& [memoName, memo] : memos)
+    if (name == memoName) {
+      memo->SetText(value);
+      return;
+    }
+  if (name == "Title")
+    edtTitle->SetText(value);
+  else if (name == "Filename")
+    edtFilename->SetText(value);
+  else if (name == "HColor")
+    cbxHColor->SetSelected(HtmlToColor(value));
+  else if (name == "IColor")
+    cbxIColor->SetSelected(HtmlToColor(value));
+  else if (name == "BColor")
+    cbxBColor->SetSelected(HtmlToColor(value));
+  else if (name == "HFont")
+    setFont(cbxHFont);
+  else if (name == "IFont")
+    setFont(cbxIFont);
+  else if (name == "BFont")
+    setFont(cbxBFont);
+  else if (name == "HSize")
+    cbxHSize->SetValue(StrToInt(value));
+  else if (name == "ISize")
+    cbxISize->SetValue(StrToInt(value));
+  else if (name == "BSize")
+    cbxBSize->SetValue(StrToInt(value));
+}

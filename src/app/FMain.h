@@ -1,0 +1,176 @@
+#pragma once
+// The wizard window: a tool bar, a banner strip, a notebook of six pages
+// (start, four steps, finish), a wizard bar with Back and Next and a strip of
+// two sponsor links. The page's content always lives in the controls; the
+// handlers read them when a page is rendered or the settings are saved.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "app/Branding.h"
+#include "app/PageRender.h"
+#include "vcl/Forms.h"
+
+class TButton;
+class TColorBox;
+class TComboBox;
+class TEdit;
+class TFontComboBox;
+class TGroupBox;
+class TImage;
+class TLabel;
+class TLinkLabel;
+class TMemo;
+class TNotebook;
+class TPanel;
+class TRadioButton;
+class TSpinEdit;
+class TbsCompressedStoredSkin;
+class TbsSkinData;
+
+// What the window takes from its surroundings; tests replace them.
+struct TMainFormEnvironment {
+  // The program folder with a trailing separator; empty: the executable's.
+  std::string ProgramFolder;
+  // The random choice of banner and links; empty: seeded from the clock.
+  TRandomPick Pick;
+  // Opens a web address; empty: the registered browser.
+  std::function<bool(const std::string& address)> OpenWeb;
+};
+
+class TfrmMain : public TForm {
+public:
+  explicit TfrmMain(TComponent* owner, TMainFormEnvironment environment = {});
+
+  // Non-visual components.
+  TbsSkinData* bsSkinData1 = nullptr;
+  TbsCompressedStoredSkin* bsCompressedStoredSkin1 = nullptr;
+  TMessageBox* msgMain = nullptr;
+
+  // Tool bar.
+  TPanel* bsSkinPanel1 = nullptr;
+  TButton* btnStart = nullptr;
+  TButton* btnLoad = nullptr;
+  TButton* btnSave = nullptr;
+  TButton* btnHelp = nullptr;
+  TButton* btnMakeMoney = nullptr;
+
+  // Banner strip.
+  TPanel* panBanner = nullptr;
+  TImage* imgBanner = nullptr;
+  TImage* gifBanner = nullptr;
+
+  // Sponsor links.
+  TPanel* panLinks = nullptr;
+  TLinkLabel* lblLink1URL = nullptr;
+  TLinkLabel* lblLink2URL = nullptr;
+
+  // Wizard bar.
+  TPanel* panWizard = nullptr;
+  TButton* btnBack = nullptr;
+  TButton* btnNext = nullptr;
+
+  TNotebook* ntbMain = nullptr;
+
+  // Step 1.
+  TComboBox* cbxTemplates = nullptr;
+  TGroupBox* bsSkinGroupBox1 = nullptr;
+  TImage* Image1 = nullptr;
+
+  // Step 2.
+  TEdit* edtTitle = nullptr;
+  TMemo* memMetatags = nullptr;
+  TMemo* memHeadline = nullptr;
+  TMemo* memIntroduction = nullptr;
+  TColorBox* cbxHColor = nullptr;
+  TFontComboBox* cbxHFont = nullptr;
+  TSpinEdit* cbxHSize = nullptr;
+  TColorBox* cbxIColor = nullptr;
+  TFontComboBox* cbxIFont = nullptr;
+  TSpinEdit* cbxISize = nullptr;
+
+  // Step 3.
+  TColorBox* cbxBColor = nullptr;
+  TFontComboBox* cbxBFont = nullptr;
+  TSpinEdit* cbxBSize = nullptr;
+  TMemo* memBullet1 = nullptr;
+  TMemo* memBullet2 = nullptr;
+  TMemo* memBullet3 = nullptr;
+  TMemo* memBullet4 = nullptr;
+  TMemo* memBullet5 = nullptr;
+  TMemo* memBullet6 = nullptr;
+
+  // Step 4.
+  TMemo* memAutoresponder = nullptr;
+
+  // Finish page.
+  TRadioButton* rbtSaveWeb = nullptr;
+  TEdit* edtFilename = nullptr;
+  TRadioButton* rbtClipboard = nullptr;
+  TButton* btnFinish = nullptr;
+
+  // Event handlers.
+  void FormCreate(TComponent* sender);
+  void FormShow(TComponent* sender);
+  void FormResize(TComponent* sender);
+  void btnStartClick(TComponent* sender);
+  void btnNextClick(TComponent* sender);
+  void btnBackClick(TComponent* sender);
+  void ntbMainPageChanged(TComponent* sender);
+  void btnLoadClick(TComponent* sender);
+  void btnSaveClick(TComponent* sender);
+  void btnFinishClick(TComponent* sender);
+  void btnHelpClick(TComponent* sender);
+  void btnMakeMoneyClick(TComponent* sender);
+  void imgBannerClick(TComponent* sender);
+  void gifBannerClick(TComponent* sender);
+  void cbxTemplatesChange(TComponent* sender);
+  void cbxHSizeChange(TComponent* sender);
+  void cbxISizeChange(TComponent* sender);
+
+  // The work the handlers start.
+  void LoadBranding();
+  void FillTemplateList();
+  TPageSettings PageSettings() const;
+  std::string RenderPage() const;
+  void SaveSettings();
+  bool LoadSettings();
+  // Shows a message through msgMain with one OK button.
+  void ShowMessageOf(const std::string& text, bool error);
+
+  const std::string& AppPath() const { return FAppPath; }
+  const std::string& AfiliateID() const { return FAfiliateID; }
+  const std::string& BannerURL() const { return FBannerURL; }
+  const std::string& BannerPath() const { return FBannerPath; }
+  const std::string& IconPath() const { return FIconPath; }
+
+private:
+  void CreateComponents();
+  void CreateToolBar();
+  void CreateBanner();
+  void CreateLinks();
+  void CreateWizardBar();
+  void CreatePages();
+  TWinControl* PageSurface(int pageIndex);
+  TLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top, bool heading = false);
+  TMemo* AddMemo(TWinControl* parent, int left, int top, int width, int height);
+  TColorBox* AddColorBox(TWinControl* parent, int left, int top, int width);
+  TFontComboBox* AddFontBox(TWinControl* parent, int left, int top, int width);
+  TSpinEdit* AddSizeEdit(TWinControl* parent, int left, int top, int value);
+  TButton* AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable);
+  void CentreBanner();
+  bool OpenWeb(const std::string& address);
+  void ApplySetting(const std::string& name, const std::string& value);
+
+  TMainFormEnvironment FEnvironment;
+  std::string FAfiliateID;
+  std::string FBannerURL;
+  std::string FBannerPath;
+  std::string FLink1URL;
+  std::string FLink2URL;
+  std::string FLink1Name;
+  std::string FLink2Name;
+  std::string FIconPath;
+  std::string FAppPath;
+};

@@ -1,0 +1,333 @@
+// The wizard window on the headless display: navigation, the size fields,
+// docking, branding, templates, configuration and the finish step.
+#include "vcl/VclTest.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/FMain.h"
+#include "base/Exception.h"
+#include "base/FileUtils.h"
+#include "gfx/Bitmap.h"
+#include "gfx/Codecs.h"
+#include "support/TempFolder.h"
+#include "vcl/ButtonCtrls.h"
+#include "vcl/EditCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ListCtrls.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+// Records the messages instead of showing modal boxes.
+class TRecordingMessages : public TMessageBox {
+public:
+  explicit TRecordingMessages(TComponent* owner) : TMessageBox(owner) {}
+  TModalResult MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons) override
+  {
+    Shown.emplace_back(message, type);
+    return mrOk;
+  }
+  std::vector<std::pair<std::string, TMsgDlgType>> Shown;
+};
+
+class MainForm : public VclTest {
+protected:
+  void SetUp() override
+  {
+    VclTest::SetUp();
+    App->OnException = [this](TComponent*, const Exception& e) { Errors.push_back(e.Message()); };
+  }
+
+  // A program folder with the given templates (name -> text).
+  void AddTemplate(const std::string& name, const std::string& text)
+  {
+    Folder.Write("Templates/" + name, text);
+  }
+
+  TfrmMain* Create(TRandomPick pick = [](int) { return 0; })
+  {
+    ForceDirectories(Folder.Path() + "Templates");
+    TMainFormEnvironment environment;
+    environment.ProgramFolder = Folder.Path();
+    environment.Pick = std::move(pick);
+    environment.OpenWeb = [this](const std::string& address) {
+      Opened.push_back(address);
+      return true;
+    };
+    Form = App->CreateForm<TfrmMain>(environment);
+    Messages = new TRecordingMessages(Form);
+    Form->msgMain = Messages;
+    Form->Show();
+    Pump();
+    return Form;
+  }
+
+  void Click(TControl* control)
+  {
+    ClickOn(*control, {control->Width() / 2, control->Height() / 2});
+  }
+
+  TTempFolder Folder;
+  TfrmMain* Form = nullptr;
+  TRecordingMessages* Messages = nullptr;
+  std::vector<std::string> Errors;
+  std::vector<std::string> Opened;
+};
+
+TEST_F(MainForm, StartsOnTheEmptyPageWithTheWizardBarHiddenAndItsButtonsDisabled)
+{
+  Create();
+  EXPECT_EQ(Form->ntbMain->PageIndex(), 0);
+  EXPECT_EQ(Form->ntbMain->PageCount(), 6);
+  EXPECT_FALSE(Form->panWizard->Visible());
+  // FormCreate switched from the designed page 1 to page 0: Back off, Next on.
+  EXPECT_FALSE(Form->btnBack->Enabled());
+  EXPECT_TRUE(Form->btnNext->Enabled());
+  EXPECT_EQ(Form->Caption(), "Corvella");
+  EXPECT_EQ(Form->ClientWidth(), 773);
+  EXPECT_EQ(Form->ClientHeight(), 556);
+  EXPECT_EQ(Form->AppPath(), Folder.Path());
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(MainForm, NavigationFollowsThePageChangedRule)
+{
+  Create();
+  Click(Form->btnStart);
+  EXPECT_TRUE(Form->panWizard->Visible());
+  EXPECT_EQ(Form->ntbMain->PageIndex(), 1);
+  EXPECT_TRUE(Form->btnBack->Enabled());
+  EXPECT_TRUE(Form->btnNext->Enabled());
+
+  // Back on page 1 leads to the empty page 0.
+  Click(Form->btnBack);
+  EXPECT_EQ(Form->ntbMain->PageIndex(), 0);
+  EXPECT_FALSE(Form->btnBack->Enabled());
+  EXPECT_TRUE(Form->btnNext->Enabled());
+
+  // Start while page 1 already shows changes no page and leaves Back off.
+  Click(Form->btnStart);
+  Click(Form->btnStart);
+  EXPECT_EQ(Form->ntbMain->PageIndex(), 1);
+  EXPECT_FALSE(Form->btnBack->Enabled());
+  Click(Form->btnNext);
+  Click(Form->btnBack);
+  EXPECT_EQ(Form->ntbMain->PageIndex(), 1);
+  EXPECT_TRUE(Form->btnBack->Enabled());
+
+  // Next runs to the finish page, where it is disabled.
+  for (int page = 2; page <= 5; ++page) {
+    Click(Form->btnNext);
+    EXPECT_EQ(Form->ntbMain->PageIndex(), page);
+  }
+  EXPECT_FALSE(Form->btnNext->Enabled());
+  EXPECT_TRUE(Form->btnBack->Enabled());
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(MainForm, SizeFieldsNeverHoldLessThanOne)
+{
+  Create();
+  for (TSpinEdit* size : {Form->cbxHSize, Form->cbxISize, Form->cbxBSize}) {
+    for (int value : {0, -5}) {
+      size->SetValue(value);
+      EXPECT_EQ(size->Value(), 1) << value;
+    }
+    size->SetValue(250);
+    EXPECT_EQ(size->Value(), 250);
+  }
+  EXPECT_EQ(Form->cbxHSize->Value(), 250);
+}
+
+TEST_F(MainForm, DockingGivesTheNotebookTheRestAndTheBannerStripIsCentred)
+{
+  Create();
+  Click(Form->btnStart);
+  EXPECT_EQ(Form->ntbMain->Width(), 773);
+  EXPECT_EQ(Form->ntbMain->Height(), 388);
+  EXPECT_EQ(Form->panBanner->Height(), 65);
+
+  // Hiding the banner strip grows the notebook; the window keeps its size.
+  Form->panBanner->SetVisible(false);
+  Pump();
+  EXPECT_EQ(Form->ntbMain->Height(), 388 + 65);
+  EXPECT_EQ(Form->ClientHeight(), 556);
+}
+
+TEST_F(MainForm, WithoutABrandingFileTheDesignTimeStateStays)
+{
+  Create();
+  EXPECT_EQ(Form->Caption(), "Corvella");
+  EXPECT_TRUE(Form->panBanner->Visible());
+  EXPECT_EQ(Form->panBanner->Height(), 65);
+  EXPECT_EQ(Form->lblLink1URL->Caption(), "Google");
+  EXPECT_EQ(Form->lblLink2URL->Caption(), "Google");
+  // The banner controls are centred when the window shows: 773 / 2 - 105 / 2.
+  EXPECT_EQ(Form->imgBanner->Left(), 773 / 2 - Form->imgBanner->Width() / 2);
+  EXPECT_EQ(Form->imgBanner->Top(), 65 / 2 - Form->imgBanner->Height() / 2);
+}
+
+TEST_F(MainForm, BrandingSetsCaptionBannerLinksAndRenamesTheBannerBack)
+{
+  TBitmap banner(120, 100);
+  SaveBmpFile(Folder.Path() + "dbimg1.dat", banner);
+  Folder.Write("dbconfig.dat",
+                     "[Settings]\r\nAppName=Squeeze Pro\r\nAfiliateID=?afid=7\r\n"
+                     "BannerPath1=c:\\art\\promo.bmp\r\nBannerURL1=http://banner.example/\r\n"
+                     "Link1URL=http://one.example/\r\nLink1Name=One\r\n");
+  Create();
+  EXPECT_EQ(Form->Caption(), "Squeeze Pro");
+  EXPECT_EQ(Form->AfiliateID(), "?afid=7");
+  EXPECT_EQ(Form->panBanner->Height(), 110);
+  EXPECT_EQ(Form->imgBanner->Width(), 120);
+  EXPECT_TRUE(Form->imgBanner->Visible());
+  EXPECT_FALSE(Form->gifBanner->Visible());
+  EXPECT_EQ(Form->imgBanner->Cursor(), crHandPoint);
+  EXPECT_TRUE(FileExists(Folder.Path() + "dbimg1.dat"));
+  EXPECT_FALSE(FileExists(Folder.Path() + "promo.bmp"));
+  EXPECT_EQ(Form->lblLink1URL->Caption(), "One");
+  EXPECT_EQ(Form->lblLink1URL->URL(), "http://one.example/");
+  EXPECT_EQ(Form->lblLink2URL->Caption(), "");
+  // The notebook shrinks by the strip's growth.
+  Click(Form->btnStart);
+  EXPECT_EQ(Form->ntbMain->Height(), 388 - 45);
+
+  Click(Form->imgBanner);
+  Click(Form->btnMakeMoney);
+  ASSERT_EQ(Opened.size(), 2u);
+  EXPECT_EQ(Opened[0], "http://banner.example/");
+  EXPECT_EQ(Opened[1].find("?afid=7") != std::string::npos, true);
+}
+
+TEST_F(MainForm, ABannerThatCannotBeReadEndsFormCreateButKeepsItsDataFile)
+{
+  Folder.Write("dbimg1.dat", "not a picture");
+  Folder.Write("dbconfig.dat",
+                     "[Settings]\r\nBannerPath1=promo.jpg\r\nLink1URL=http://one.example/\r\nLink1Name=One\r\n");
+  AddTemplate("offer.tem", "x");
+  Create();
+  ASSERT_EQ(Errors.size(), 1u);
+  // The steps after the failing one did not run, and the window is usable.
+  EXPECT_EQ(Form->lblLink1URL->Caption(), "Google");
+  EXPECT_EQ(Form->cbxTemplates->Text(), "Template 1");
+  EXPECT_TRUE(FileExists(Folder.Path() + "dbimg1.dat"));
+  EXPECT_FALSE(FileExists(Folder.Path() + "promo.jpg"));
+  Click(Form->btnStart);
+  EXPECT_EQ(Form->ntbMain->PageIndex(), 1);
+}
+
+TEST_F(MainForm, TemplatesAreListedAndTheFirstPreviewShows)
+{
+  AddTemplate("offer.tem", "<h1>%%HEADLINE%%</h1>");
+  AddTemplate("my.template.tem", "x");
+  AddTemplate("1st.tem", "x");
+  Folder.Write("Templates/1st.jpg", TTempFolder::Read(std::string(CORVELLA_DATA) + "/Templates/Minimal.jpg"));
+  TBitmap preview;
+  LoadJpegFile(Folder.Path() + "Templates/1st.jpg", preview);
+  Create();
+  ASSERT_EQ(Form->cbxTemplates->Items().Count(), 3);
+  EXPECT_EQ(Form->cbxTemplates->Items()[0], "1st");
+  EXPECT_EQ(Form->cbxTemplates->Items()[1], "Myplate");
+  EXPECT_EQ(Form->cbxTemplates->Items()[2], "Offer");
+  EXPECT_EQ(Form->cbxTemplates->Text(), "1st");
+  EXPECT_TRUE(Form->Image1->Visible());
+  EXPECT_EQ(Form->Image1->Picture().Width(), preview.Width());
+
+  // A template without a preview hides the picture.
+  Form->cbxTemplates->SetItemIndex(2);
+  EXPECT_FALSE(Form->Image1->Visible());
+}
+
+TEST_F(MainForm, AMissingTemplatesFolderReachesTheErrorHandlerAndTheWindowStaysUsable)
+{
+  TMainFormEnvironment environment;
+  environment.ProgramFolder = Folder.Path();
+  Form = App->CreateForm<TfrmMain>(environment);
+  Form->Show();
+  Pump();
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Form->cbxTemplates->Items().Count(), 0);
+  ClickOn(*Form->btnStart, {5, 5});
+  EXPECT_EQ(Form->ntbMain->PageIndex(), 1);
+}
+
+TEST_F(MainForm, SaveThenLoadRestoresEveryEntry)
+{
+  AddTemplate("offer.tem", "x");
+  Create();
+  Form->edtTitle->SetText("My title");
+  Form->memHeadline->SetText("Head\r\nline");
+  Form->memBullet6->SetText("six");
+  Form->memAutoresponder->SetText("<form></form>");
+  Form->cbxHColor->SetSelected(clRed);
+  Form->cbxHSize->SetValue(40);
+  Form->edtFilename->SetText("page.htm");
+  Click(Form->btnSave);
+  ASSERT_EQ(Messages->Shown.size(), 1u);
+  EXPECT_EQ(Messages->Shown[0].first, "Configuration saved successfully!");
+  EXPECT_EQ(Messages->Shown[0].second, TMsgDlgType::mtInformation);
+
+  Form->edtTitle->SetText("");
+  Form->memHeadline->SetText("");
+  Form->memBullet6->SetText("");
+  Form->memAutoresponder->SetText("");
+  Form->cbxHColor->SetSelected(clBlue);
+  Form->cbxHSize->SetValue(5);
+  Form->edtFilename->SetText("");
+  Click(Form->btnLoad);
+  ASSERT_EQ(Messages->Shown.size(), 2u);
+  EXPECT_EQ(Messages->Shown[1].first, "Configuration loaded successfully!");
+  EXPECT_EQ(Form->edtTitle->Text(), "My title");
+  EXPECT_EQ(Form->memHeadline->Text(), "Head\r\nline");
+  EXPECT_EQ(Form->memBullet6->Text(), "six");
+  EXPECT_EQ(Form->memAutoresponder->Text(), "<form></form>");
+  EXPECT_EQ(Form->cbxHColor->Selected(), clRed);
+  EXPECT_EQ(Form->cbxHSize->Value(), 40);
+  EXPECT_EQ(Form->edtFilename->Text(), "page.htm");
+}
+
+TEST_F(MainForm, LoadingABadSizeStopsThereAndKeepsTheEarlierFields)
+{
+  Create();
+  Folder.Write("settings.dat",
+                     "<%%Title%%>Loaded<%%/Title%%>\r\n<%%hsize%%>0<%%/hsize%%>\r\n"
+                     "<%%ISize%%>big<%%/ISize%%>\r\n<%%BSize%%>20<%%/BSize%%>\r\n");
+  Click(Form->btnLoad);
+  EXPECT_EQ(Form->edtTitle->Text(), "Loaded");
+  EXPECT_EQ(Form->cbxHSize->Value(), 1);
+  EXPECT_EQ(Form->cbxBSize->Value(), 13);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_TRUE(Messages->Shown.empty());
+}
+
+TEST_F(MainForm, FinishWritesThePageOrPutsItOnTheClipboard)
+{
+  AddTemplate("offer.tem", "<title>%%TITLE%%</title>\n<h1>%%HEADLINE%%</h1>");
+  Create();
+  Form->edtTitle->SetText("T");
+  Form->memHeadline->SetText("H");
+  Form->ntbMain->SetPageIndex(5);
+  Pump();
+  Click(Form->btnFinish);
+  const std::string page = Folder.Path() + "Output/squeeze.htm";
+  EXPECT_EQ(TTempFolder::Read(page), "<title>T</title>\r\n<h1>H</h1>\r\n");
+  ASSERT_EQ(Messages->Shown.size(), 1u);
+  EXPECT_EQ(Messages->Shown[0].first, "You have successful saved your file as:\n\r" + page);
+
+  // A blank file name is refused.
+  Form->edtFilename->SetText("   ");
+  Click(Form->btnFinish);
+  EXPECT_EQ(Messages->Shown.back().first, "Please provide a valid output filename.");
+
+  Form->rbtClipboard->SetChecked(true);
+  EXPECT_FALSE(Form->rbtSaveWeb->Checked());
+  Click(Form->btnFinish);
+  EXPECT_EQ(Messages->Shown.back().first, "You have successful copy your code to clipboard!");
+  // The clipboard takes the rendered text: the template's lines, each ended
+  // by CR LF.
+  EXPECT_EQ(GetClipboardText(), "<title>T</title>\r\n<h1>H</h1>\r\n");
+}
+
+}  // namespace
