@@ -416,16 +416,17 @@ TMenuItem* TWindowMenuPresenter::Track(TMenuItem& menu, TPoint screenPoint)
     // Losing the capture or the active window (another program took the
     // keyboard) ends the menu, as does a quit request.
     const HWND active = GetActiveWindow();
+    auto ended = [&] { return FDone || !IsWindow(root) || GetCapture() != root || GetActiveWindow() != active; };
     TMsg msg;
-    while (!FDone) {
+    while (!ended()) {
       CheckSynchronize();
-      if (FDone || !IsWindow(root) || GetCapture() != root || GetActiveWindow() != active)
+      if (ended())
         break;
       if (!PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
         FlushWindows();
         if (OnIdle)
           OnIdle();
-        if (!FDone)
+        if (!ended())
           WaitMessage();
         continue;
       }

@@ -282,6 +282,7 @@ TEST_F(Menus, EscapeAndAPressOutsideCloseWithoutAChoice)
       [this] { Display.Click({20, 20}); },
       [this] { Display.Click({20, 20}, TMouseButton::Right); },
       Key(VK_MENU),
+      [this] { Display.SetApplicationFocus(false); },  // another program took the keyboard
   };
   for (const auto& close : closers) {
     Script({Key(VK_DOWN), close});
@@ -290,6 +291,7 @@ TEST_F(Menus, EscapeAndAPressOutsideCloseWithoutAChoice)
     EXPECT_EQ(GetCapture(), nullptr);
     Pump();
   }
+  Display.SetApplicationFocus(true);
   EXPECT_TRUE(Clicks.empty());
 }
 
@@ -417,6 +419,21 @@ TEST_F(Menus, AnItemFreedWhileTheMenuIsOpenClosesItWithoutAChoice)
   Menu->Popup(200, 150);
 }
 
+TEST_F(Menus, ASecondMenuIsRefusedWhileOneIsOpen)
+{
+  Add(Menu->Items(), "First");
+  auto* second = new TPopupMenu(Form);
+  Add(second->Items(), "Second");
+  Script({[&] {
+            second->Popup(300, 300);  // from a timer, say: returns at once
+            EXPECT_EQ(Presenter.LevelCount(), 1);
+            Presenter.OnIdle();
+          },
+          ClickItem(0, 0)});
+  Menu->Popup(200, 150);
+  EXPECT_EQ(Clicks, std::vector<std::string>{"First"});
+}
+
 TEST_F(Menus, AMenuWithoutVisibleItemsShowsNothing)
 {
   Add(Menu->Items(), "Hidden")->SetVisible(false);
@@ -481,6 +498,42 @@ TEST_F(Menus, ARightClickOrTheMenuKeyShowsTheControlsPopupMenu)
 
   delete box;
   EXPECT_EQ(Menu->PopupComponent(), nullptr);
+}
+
+TEST_F(Menus, AControlWithoutAMenuLeavesTheRequestToItsParent)
+{
+  auto* panel = new TBox(Form, Form);
+  panel->SetBounds(10, 10, 200, 150);
+  auto* inner = new TBox(Form, panel);
+  inner->SetBounds(10, 10, 50, 50);
+  Add(Menu->Items(), "Panel item");
+  panel->SetPopupMenu(Menu);
+  Pump();
+
+  TPoint shownAt;
+  Script({[&] {
+    shownAt = GetWindowRect(Presenter.LevelWindow(0)).TopLeft();
+    Display.KeyPress(VK_ESCAPE);
+  }});
+  const TPoint point = inner->ClientToScreen({5, 5});
+  Display.Click(point, TMouseButton::Right);
+  Pump();
+  EXPECT_EQ(shownAt, point);
+  EXPECT_EQ(Menu->PopupComponent(), panel);
+
+  // Shift+F10 asks from the keyboard: the menu of the parent shows at the
+  // parent's centre.
+  inner->SetFocus();
+  Pump();
+  Script({[&] {
+    shownAt = GetWindowRect(Presenter.LevelWindow(0)).TopLeft();
+    Display.KeyPress(VK_ESCAPE);
+  }});
+  Display.KeyDown(VK_SHIFT);
+  Display.KeyPress(VK_F10);
+  Display.KeyUp(VK_SHIFT);
+  Pump();
+  EXPECT_EQ(shownAt, panel->ClientToScreen({100, 75}));
 }
 
 }  // namespace
