@@ -1,6 +1,7 @@
 #include "vcl/Menus.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "base/StrUtils.h"
@@ -280,10 +281,10 @@ bool TMenuItem::HasVisibleItems() const
 
 namespace {
 
-TMenuPresenter* gDefaultPresenter = nullptr;
-// Menus tracked at the moment, by any presenter of the window kind: a second
-// menu would steal the first one's capture, so it is refused.
-int gTrackingMenus = 0;
+std::atomic<TMenuPresenter*> gDefaultPresenter{nullptr};
+// Whether a presenter of the window kind tracks a menu: a second menu, on
+// any thread, would steal the first one's capture, so it is refused.
+std::atomic<bool> gTrackingMenu{false};
 
 const char* const MenuWindowClass = "MenuPopup";
 
@@ -296,8 +297,8 @@ void SetDefaultMenuPresenter(TMenuPresenter* presenter)
 
 TMenuPresenter& DefaultMenuPresenter()
 {
-  if (gDefaultPresenter != nullptr)
-    return *gDefaultPresenter;
+  if (TMenuPresenter* presenter = gDefaultPresenter.load())
+    return *presenter;
   static TPlainMenuPresenter plain;
   return plain;
 }
@@ -387,7 +388,10 @@ void TWindowMenuPresenter::ItemsGone()
 
 TMenuItem* TWindowMenuPresenter::Track(TMenuItem& menu, TPoint screenPoint)
 {
-  if (FTracking || gTrackingMenus > 0 || !menu.HasVisibleItems())
+  if (FTracking || !menu.HasVisibleItems())
+    return nullptr;
+  bool idle = false;
+  if (!gTrackingMenu.compare_exchange_strong(idle, true))
     return nullptr;
   if (!IsClassRegistered(MenuWindowClass)) {
     TWndClass windowClass;
@@ -400,13 +404,12 @@ TMenuItem* TWindowMenuPresenter::Track(TMenuItem& menu, TPoint screenPoint)
   FItemsGone = false;
   FChosen = nullptr;
   FActive = 0;
-  ++gTrackingMenus;
   FWatch = std::make_unique<TWatch>(*this);
   auto finish = [this] {
     CloseAll();
     FWatch.reset();
     FTracking = false;
-    --gTrackingMenus;
+    gTrackingMenu = false;
   };
 
   try {
@@ -720,16 +723,16 @@ void TWindowMenuPresenter::KeyDown(int key)
   case VK_HOME: MoveHighlight(level, 1, -1); break;
   case VK_END: MoveHighlight(level, -1, -1); break;
   case VK_RIGHT:
-    if (highlight >= 0 && OpensSubMenu(level, highlight)) {
-      if (level + 1 < LevelCount() && FLevels[static_cast<size_t>(level) + 1]->OpenedFrom == highlight) {
-        FActive = level + 1;  // open already (the pointer opened it): go in
-        if (FLevels[static_cast<size_t>(level) + 1]->Highlight < 0)
-          MoveHighlight(level + 1, 1, -1);
-      } else {
-        OpenSubMenu(level, highlight, true);
-      }
-      FActive = LevelCount() - 1;
+    if (highlight < 0 || !OpensSubMenu(level, highlight))
+      break;
+    if (level + 1 < LevelCount() && FLevels[static_cast<size_t>(level) + 1]->OpenedFrom == highlight) {
+      // The pointer opened it already: go in.
+      if (FLevels[static_cast<size_t>(level) + 1]->Highlight < 0)
+        MoveHighlight(level + 1, 1, -1);
+    } else {
+      OpenSubMenu(level, highlight, true);
     }
+    FActive = level + 1;
     break;
   case VK_LEFT:
   case VK_ESCAPE:

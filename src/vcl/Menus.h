@@ -227,6 +227,7 @@ private:
 class TPlainMenuPresenter : public TWindowMenuPresenter {
 public:
   TPlainMenuPresenter();
+  // The font of the items (the default item in bold); menu text colour.
   TFont& Font() { return FFont; }
 
 protected:
@@ -239,9 +240,6 @@ private:
   void SetItemFont(TCanvas& canvas, const TMenuItem& item) const;
 
   TFont FFont;
-  // Columns of the last layout, used while painting.
-  int FCheckWidth = 0;
-  int FArrowWidth = 0;
 };
 
 // --- Pop-up menus -----------------------------------------------------------

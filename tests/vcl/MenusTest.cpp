@@ -1,10 +1,13 @@
 #include "VclTest.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vcl/Menus.h"
+#include "vcl/Threads.h"
 
 namespace {
 
@@ -432,6 +435,25 @@ TEST_F(Menus, ASecondMenuIsRefusedWhileOneIsOpen)
           ClickItem(0, 0)});
   Menu->Popup(200, 150);
   EXPECT_EQ(Clicks, std::vector<std::string>{"First"});
+}
+
+TEST_F(Menus, SynchronizeCallsRunWhileTheMenuIsOpen)
+{
+  Add(Menu->Items(), "Item");
+  std::atomic<bool> ran{false};
+  std::thread worker;
+  bool started = false;
+  Presenter.OnIdle = [&] {
+    if (!started) {
+      started = true;
+      worker = std::thread([&] { TThread::Synchronize(nullptr, [&] { ran = true; }); });
+    } else if (ran) {
+      Display.KeyPress(VK_ESCAPE);
+    }
+  };
+  Menu->Popup(200, 150);
+  worker.join();
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(Menus, AMenuWithoutVisibleItemsShowsNothing)
