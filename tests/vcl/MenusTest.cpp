@@ -369,10 +369,16 @@ TEST_F(Menus, TheMenuStaysInsideTheWorkAreaFlippingLeftAndUp)
   EXPECT_EQ(root.Bottom, 730);
   EXPECT_EQ(sub.Right, parentItem.Left);  // no room on the right
 
-  Display.SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 738}}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}}});
+  // On a second monitor the menu keeps to that monitor's work area.
+  Display.SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 738}}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 700}}});
   Script({measure, measureSub});
-  Menu->Popup(1020, 10);  // on the first monitor, near the second
-  EXPECT_EQ(root.Right, 1020);
+  Menu->Popup(2040, 690);
+  EXPECT_EQ(root.Right, 2040);
+  EXPECT_EQ(root.Bottom, 690);
+  EXPECT_EQ(sub.Right, parentItem.Left);
+  Script({measure, measureSub});
+  Menu->Popup(1500, 10);
+  EXPECT_EQ(root.TopLeft(), (TPoint{1500, 10}));
 }
 
 TEST_F(Menus, ThePlainLookShowsBorderHighlightAndSeparator)
