@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 
 #include "base/StrUtils.h"
 #include "gfx/Bitmap.h"
