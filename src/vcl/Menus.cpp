@@ -385,7 +385,7 @@ void TWindowMenuPresenter::ItemsGone()
   Cancel();
 }
 
-TMenuItem* TWindowMenuPresenter::Track(TMenuItem& menu, TPoint screenPoint)
+TMenuItem* TWindowMenuPresenter::Track(TMenuItem& menu, const TRect& anchor)
 {
   if (FTracking || !menu.HasVisibleItems())
     return nullptr;
@@ -412,7 +412,7 @@ TMenuItem* TWindowMenuPresenter::Track(TMenuItem& menu, TPoint screenPoint)
   };
 
   try {
-    OpenLevel(menu, screenPoint, nullptr);
+    OpenLevel(menu, anchor, false);
     const HWND root = FLevels.front()->Window;
     SetCapture(root);
     // Losing the capture or the active window (another program took the
@@ -448,7 +448,7 @@ TMenuItem* TWindowMenuPresenter::Track(TMenuItem& menu, TPoint screenPoint)
   return chosen;
 }
 
-void TWindowMenuPresenter::OpenLevel(TMenuItem& parent, TPoint point, const TRect* parentItem)
+void TWindowMenuPresenter::OpenLevel(TMenuItem& parent, const TRect& anchor, bool subMenu)
 {
   auto level = std::make_unique<TLevel>();
   level->Parent = &parent;
@@ -465,23 +465,21 @@ void TWindowMenuPresenter::OpenLevel(TMenuItem& parent, TPoint point, const TRec
   const int width = level->Layout.Size.cx;
   const int height = level->Layout.Size.cy;
 
-  // The outermost menu hangs from the point; a sub-menu stands beside its
-  // item with its first item level with it. Each flips to the other side
-  // when the work area has no room, and never leaves the work area.
-  TPoint anchor = point;
-  if (parentItem != nullptr)
-    anchor = {(parentItem->Left + parentItem->Right) / 2, (parentItem->Top + parentItem->Bottom) / 2};
-  const TRect work = GetWorkAreaAt(anchor);
+  // The outermost menu goes below its anchor; a sub-menu stands beside its
+  // item (the anchor) with its first item level with it. Each flips to the
+  // other side when the work area has no room, and never leaves the work
+  // area.
+  const TRect work = GetWorkAreaAt({(anchor.Left + anchor.Right) / 2, (anchor.Top + anchor.Bottom) / 2});
   int x;
   int y;
-  if (parentItem == nullptr) {
-    x = point.X + width > work.Right ? point.X - width : point.X;
-    y = point.Y + height > work.Bottom ? point.Y - height : point.Y;
+  if (!subMenu) {
+    x = anchor.Left + width > work.Right ? anchor.Right - width : anchor.Left;
+    y = anchor.Bottom + height > work.Bottom ? anchor.Top - height : anchor.Bottom;
   } else {
-    x = parentItem->Right + width > work.Right ? parentItem->Left - width : parentItem->Right;
-    y = parentItem->Top - level->Layout.Insets.Top;
+    x = anchor.Right + width > work.Right ? anchor.Left - width : anchor.Right;
+    y = anchor.Top - level->Layout.Insets.Top;
     if (y + height > work.Bottom)
-      y = parentItem->Bottom + level->Layout.Insets.Bottom - height;
+      y = anchor.Bottom + level->Layout.Insets.Bottom - height;
   }
   x = std::max(work.Left, std::min(x, work.Right - width));
   y = std::max(work.Top, std::min(y, work.Bottom - height));
@@ -647,8 +645,8 @@ void TWindowMenuPresenter::OpenSubMenu(int level, int index, bool selectFirst)
 {
   CloseLevelsFrom(level + 1);
   SetHighlight(level, index);
-  const TRect item = ItemScreenRect(level, index);
-  OpenLevel(*FLevels[static_cast<size_t>(level)]->Items[static_cast<size_t>(index)], {item.Right, item.Top}, &item);
+  OpenLevel(*FLevels[static_cast<size_t>(level)]->Items[static_cast<size_t>(index)], ItemScreenRect(level, index),
+            true);
   FLevels.back()->OpenedFrom = index;
   if (selectFirst)
     MoveHighlight(level + 1, 1, -1);
@@ -945,7 +943,7 @@ void TPopupMenu::Notification(TComponent* component, TOperation operation)
     FPopupComponent = nullptr;
 }
 
-void TPopupMenu::Popup(int x, int y)
+void TPopupMenu::PopupAt(const TRect& anchor)
 {
   // OnPopup, or a handler that runs while the menu is shown, may free this
   // menu: nothing of it is touched once that happened.
@@ -955,7 +953,7 @@ void TPopupMenu::Popup(int x, int y)
   if (!*alive)
     return;
   TMenuPresenter& presenter = FPresenter != nullptr ? *FPresenter : DefaultMenuPresenter();
-  TMenuItem* chosen = presenter.Track(*FItems, {x, y});
+  TMenuItem* chosen = presenter.Track(*FItems, anchor);
   if (*alive && chosen != nullptr)
     chosen->Click();
 }

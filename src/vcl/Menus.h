@@ -126,14 +126,26 @@ private:
 class TMenuPresenter {
 public:
   virtual ~TMenuPresenter() = default;
-  // Shows the visible sub-items of `menu` with the menu's top-left corner at
-  // `screenPoint` (moved to stay inside the work area of that point's
-  // monitor), lets the user choose, and returns the chosen item: enabled,
-  // visible and without visible sub-items. Null when the menu was closed
-  // without a choice, when `menu` shows nothing, or when a menu is already
-  // being tracked. Every menu window is gone when it returns; the caller runs
-  // the chosen item's Click.
-  virtual TMenuItem* Track(TMenuItem& menu, TPoint screenPoint) = 0;
+  // Shows the visible sub-items of `menu` below the screen rectangle
+  // `anchor` (a button, say), lets the user choose, and returns the chosen
+  // item: enabled, visible and without visible sub-items. The menu's top-left
+  // corner goes to the anchor's bottom-left; without room below it goes above
+  // the anchor, without room on the right it ends at the anchor's right edge,
+  // and it always stays inside the work area of the anchor's monitor. Null
+  // when the menu was closed without a choice, when `menu` shows nothing, or
+  // when a menu is already being tracked. Every menu window is gone when it
+  // returns; the caller runs the chosen item's Click.
+  virtual TMenuItem* Track(TMenuItem& menu, const TRect& anchor) = 0;
+  // At a point: the anchor is the empty rectangle there, so the menu hangs
+  // from the point, or flips to its left and above it.
+  TMenuItem* Track(TMenuItem& menu, TPoint screenPoint)
+  {
+    return Track(menu, TRect{screenPoint.X, screenPoint.Y, screenPoint.X, screenPoint.Y});
+  }
+  // Whether a menu is being tracked, and closing it without a choice (for
+  // example when its window moves).
+  virtual bool IsTracking() const = 0;
+  virtual void Cancel() = 0;
 };
 
 // The presenter pop-up menus use unless they name their own; not owned.
@@ -161,10 +173,12 @@ public:
   TWindowMenuPresenter();
   ~TWindowMenuPresenter() override;
 
-  TMenuItem* Track(TMenuItem& menu, TPoint screenPoint) override;
+  using TMenuPresenter::Track;
+  TMenuItem* Track(TMenuItem& menu, const TRect& anchor) override;
+  bool IsTracking() const override { return FTracking; }
+  void Cancel() override;
 
   // While tracking: the open menu windows, level 0 the outermost.
-  bool IsTracking() const { return FTracking; }
   int LevelCount() const { return static_cast<int>(FLevels.size()); }
   HWND LevelWindow(int level) const;
   // The shown items of a level (separators included, hidden items not).
@@ -172,8 +186,6 @@ public:
   // The highlighted item's index among LevelItems, or -1.
   int Highlighted(int level) const;
   TRect ItemScreenRect(int level, int index) const;
-  // Ends tracking without a choice (for example from a timer).
-  void Cancel();
 
   // Runs whenever the tracking loop has handled everything waiting and is
   // about to sleep.
@@ -191,7 +203,7 @@ private:
   struct TLevel;
   class TWatch;
 
-  void OpenLevel(TMenuItem& parent, TPoint point, const TRect* parentItem);
+  void OpenLevel(TMenuItem& parent, const TRect& anchor, bool subMenu);
   void CloseLevelsFrom(int level);
   void CloseAll();
   LRESULT LevelProc(TLevel& level, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -253,7 +265,9 @@ public:
   // Runs OnPopup (callers rebuild or enable items there), then shows the
   // menu at the screen point through the presenter and, once the menu is
   // closed, clicks the chosen item.
-  virtual void Popup(int x, int y);
+  void Popup(int x, int y) { PopupAt({x, y, x, y}); }
+  // The same below a screen rectangle (see TMenuPresenter::Track).
+  virtual void PopupAt(const TRect& anchor);
   // The component the menu was last shown for (set by the control that
   // shows it on a right click); cleared when that component is destroyed.
   TComponent* PopupComponent() const { return FPopupComponent; }

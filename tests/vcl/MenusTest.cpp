@@ -369,6 +369,16 @@ TEST_F(Menus, TheMenuStaysInsideTheWorkAreaFlippingLeftAndUp)
   EXPECT_EQ(root.Bottom, 730);
   EXPECT_EQ(sub.Right, parentItem.Left);  // no room on the right
 
+  // Below a button, or above it and ending at its right edge when there is
+  // no room.
+  Script({measure, measureSub});
+  Menu->PopupAt({300, 200, 380, 220});
+  EXPECT_EQ(root.TopLeft(), (TPoint{300, 220}));
+  Script({measure, measureSub});
+  Menu->PopupAt({990, 700, 1010, 720});
+  EXPECT_EQ(root.Right, 1010);
+  EXPECT_EQ(root.Bottom, 700);
+
   // On a second monitor the menu keeps to that monitor's work area.
   Display.SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 738}}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 700}}});
   Script({measure, measureSub});
