@@ -8,6 +8,7 @@
 
 #include "base/Exception.h"
 #include "gfx/Canvas.h"
+#include "vcl/Menus.h"
 #include "wm/Window.h"
 
 // ---------------------------------------------------------------------------
@@ -306,6 +307,19 @@ void TControl::SetPopupMenu(TPopupMenu* menu)
   FPopupMenu = menu;
   if (menu != nullptr)
     FreeNotification(reinterpret_cast<TComponent*>(menu));
+}
+
+bool TControl::ContextPopup(LPARAM where)
+{
+  TPopupMenu* menu = FPopupMenu;
+  if (menu == nullptr || !menu->AutoPopup() || !FEnabled)
+    return false;
+  TPoint point = PointFromLParam(where);
+  if (point.X == -1 && point.Y == -1)
+    point = ClientToScreen({ClientWidth() / 2, ClientHeight() / 2});
+  menu->SetPopupComponent(this);
+  menu->Popup(point.X, point.Y);  // may free this control: nothing of it is touched after
+  return true;
 }
 
 void TControl::SetText(const std::string& text)
@@ -1266,8 +1280,30 @@ void TWinControl::WndProc(TMessage& message)
   case WM_MBUTTONDBLCLK:
     if (!Enabled())
       return;
+    if (message.Msg == WM_RBUTTONUP) {
+      // The default handling of a right release asks for the context menu;
+      // a handler of the release may have freed this control.
+      const HWND handle = FHandle;
+      RouteMouseToChild(message);
+      if (FindControl(handle) == this)
+        DefaultHandler(message);
+      return;
+    }
     RouteMouseToChild(message);
     return;
+  case WM_CONTEXTMENU: {
+    // A windowless child under the pointer answers first, then this control;
+    // unanswered, the request goes on to the parent window.
+    const TPoint point = PointFromLParam(message.LParam);
+    if (point.X != -1 || point.Y != -1) {
+      TControl* child = ControlAtPos(ScreenToClient(point));
+      if (child != nullptr && child->ContextPopup(message.LParam))
+        return;
+    }
+    if (ContextPopup(message.LParam))
+      return;
+    break;
+  }
   case WM_KEYDOWN:
   case WM_SYSKEYDOWN: {
     uint16_t key = static_cast<uint16_t>(message.WParam);

@@ -170,6 +170,11 @@ public:
   void SetShowHint(bool value) { FShowHint = value; }
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* menu);
+  // Answers a context-menu request (WM_CONTEXTMENU's lParam: a screen point,
+  // or -1 from the keyboard) by showing PopupMenu when it pops up by itself:
+  // at the point, or from the keyboard at the control's centre. True when a
+  // menu was shown.
+  virtual bool ContextPopup(LPARAM where);
 
   // Caption and Text are the same string.
   std::string Caption() const { return GetText(); }

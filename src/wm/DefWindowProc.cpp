@@ -138,7 +138,28 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   case WM_SYSKEYDOWN:
     if (static_cast<int>(wParam) == VK_F4 && (lParam & (1 << 29)))
       PostMessage(GetAncestorRoot(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+    else if (static_cast<int>(wParam) == VK_F10 && GetKeyState(VK_SHIFT) < 0)
+      SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
     return 0;
+  case WM_KEYDOWN:
+    if (static_cast<int>(wParam) == VK_APPS)
+      SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
+    return 0;
+  case WM_RBUTTONUP: {
+    // A right click asks for the context menu at the pointer (screen
+    // coordinates), unless the button was let go outside the client.
+    TPoint point = PointFromLParam(lParam);
+    if (GetClientRect(hwnd).Contains(point))
+      SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
+                  PointToLParam(ClientToScreen(hwnd, point)));
+    return 0;
+  }
+  case WM_CONTEXTMENU: {
+    // Unhandled, the request goes up to the parent; lParam -1 means it came
+    // from the keyboard.
+    HWND parent = (GetWindowStyle(hwnd) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+    return parent ? SendMessage(parent, WM_CONTEXTMENU, wParam, lParam) : 0;
+  }
   case WM_SYSKEYUP:
     if (static_cast<int>(wParam) == VK_MENU && (lParam & (1 << 24)))
       SendMessage(GetAncestorRoot(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);

@@ -63,6 +63,27 @@ std::string GetClipboardText()
 
 TRect GetWorkArea() { return PrimaryMonitor().WorkArea; }
 
+TRect GetWorkAreaAt(TPoint screenPoint)
+{
+  TDisplay* display = GetDisplay();
+  std::vector<TMonitor> monitors = display ? display->Monitors() : std::vector<TMonitor>{};
+  if (monitors.empty())
+    return PrimaryMonitor().WorkArea;
+  // Distance from the point to a monitor's bounds (0 inside), squared.
+  auto distance = [&](const TRect& r) {
+    long long dx = screenPoint.X < r.Left ? r.Left - screenPoint.X
+                   : screenPoint.X >= r.Right ? screenPoint.X - r.Right + 1 : 0;
+    long long dy = screenPoint.Y < r.Top ? r.Top - screenPoint.Y
+                   : screenPoint.Y >= r.Bottom ? screenPoint.Y - r.Bottom + 1 : 0;
+    return dx * dx + dy * dy;
+  };
+  const TMonitor* nearest = &monitors.front();
+  for (const TMonitor& monitor : monitors)
+    if (distance(monitor.Bounds) < distance(nearest->Bounds))
+      nearest = &monitor;
+  return nearest->WorkArea;
+}
+
 TRect GetScreenRect() { return PrimaryMonitor().Bounds; }
 
 int GetSystemMetrics(int index)

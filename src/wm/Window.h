@@ -255,6 +255,9 @@ bool SetClipboardText(const std::string& text);  // Windows-1252
 std::string GetClipboardText();
 int GetSystemMetrics(int index);
 TRect GetWorkArea();  // of the primary monitor
+// The work area of the monitor that holds the screen point, or of the
+// nearest monitor when the point lies on none.
+TRect GetWorkAreaAt(TPoint screenPoint);
 TRect GetScreenRect();
 // The system version that compatibility checks see (major, minor): what the
 // display reports, 6.1 without one. Layered alpha is for versions below 6.

@@ -37,6 +37,7 @@ int VirtualKeyFromSdl(int32_t keycode)
   case SDLK_DOWN: return VK_DOWN;
   case SDLK_INSERT: return VK_INSERT;
   case SDLK_DELETE: return VK_DELETE;
+  case SDLK_APPLICATION: return VK_APPS;
   default: return 0;
   }
 }
