@@ -9,6 +9,7 @@
 #include "gfx/Canvas.h"
 #include "gfx/FontFace.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "wm/Window.h"
 
 namespace {
@@ -256,7 +257,37 @@ void TCustomEdit::Change()
     OnChange(this);
 }
 
-void TCustomEdit::DoContextPopup(TPoint) {}
+void TCustomEdit::DoContextPopup(TPoint screenPos)
+{
+  // The control's own menu, when it has one.
+  if (ContextPopup(PointToLParam(screenPos)))
+    return;
+  // Otherwise the standard editing commands, built anew so that their
+  // states are those of this moment.
+  const int start = SelStart();
+  const int length = SelLength();
+  const int textLength = static_cast<int>(Text().size());
+  const bool selection = length > 0;
+  const bool writable = !ReadOnly();
+  TPopupMenu menu(nullptr);
+  const auto add = [&menu](const char* caption, bool enabled, std::function<void()> action) {
+    auto* item = new TMenuItem(nullptr);
+    item->SetCaption(caption);
+    item->SetEnabled(enabled);
+    if (action)
+      item->OnClick = [action](TComponent*) { action(); };
+    menu.Items()->Add(item);
+  };
+  add("Undo", CanUndo(), [this] { Perform(WM_UNDO); });
+  add("-", true, nullptr);
+  add("Cut", selection && writable, [this] { Perform(WM_CUT); });
+  add("Copy", selection, [this] { Perform(WM_COPY); });
+  add("Paste", writable && !GetClipboardText().empty(), [this] { Perform(WM_PASTE); });
+  add("Delete", selection && writable, [this] { Perform(WM_CLEAR); });
+  add("-", true, nullptr);
+  add("Select All", !(start == 0 && length == textLength), [this] { Perform(EM_SETSEL, 0, -1); });
+  menu.Popup(screenPos.X, screenPos.Y);
+}
 
 bool TCustomEdit::WantsKey(uint16_t key) const
 {
@@ -1298,9 +1329,6 @@ void TCustomEdit::HandleMouse(TMessage& message)
     if (!Focused() && CanFocus())
       SetFocus();
     break;
-  case WM_RBUTTONUP:
-    SendMessage(Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), PointToLParam(ClientToScreen(p)));
-    break;
   default:
     break;
   }
@@ -1699,13 +1727,6 @@ bool TCustomEdit::HandleEditMessage(TMessage& message)
   case WM_KEYDOWN:
     HandleKeyDown(static_cast<uint16_t>(message.WParam));
     return true;
-  case WM_SYSKEYDOWN:
-    // F10 comes as a system key; with Shift it asks for the context menu.
-    if (message.WParam == VK_F10 && (KeyboardShiftState() & ssShift) && HandleAllocated()) {
-      SendMessage(Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), -1);
-      return true;
-    }
-    return false;
   case WM_CHAR:
     HandleChar(static_cast<char>(message.WParam));
     return true;

@@ -116,8 +116,9 @@ protected:
   // After the first visible line or the horizontal offset changed.
   virtual void ScrollChanged() {}
   // The context menu was asked for at a screen point (the pointer, or the
-  // field's centre when asked from the keyboard). The default shows
-  // nothing: a field with its own menu overrides this.
+  // field's centre when asked from the keyboard). The default shows the
+  // control's PopupMenu, or else the standard editing commands (Undo, Cut,
+  // Copy, Paste, Delete, Select All) enabled as they apply now.
   virtual void DoContextPopup(TPoint screenPos);
 
 private:

@@ -6,6 +6,7 @@
 
 #include "base/Exception.h"
 #include "vcl/EditCtrls.h"
+#include "vcl/Menus.h"
 
 namespace {
 
@@ -866,3 +867,56 @@ TEST_F(SpinEditTest, TheFocusPassesToTheFieldAndLeavesItInBothDirections)
 }
 
 }  // namespace
+
+// --- The standard context menu ---------------------------------------------------
+
+namespace {
+
+// Records the items a menu offers and chooses one by caption.
+class TChoosingPresenter : public TMenuPresenter {
+public:
+  TMenuItem* Track(TMenuItem& menu, const TRect&) override
+  {
+    Offered.clear();
+    TMenuItem* chosen = nullptr;
+    for (int i = 0; i < menu.Count(); ++i) {
+      TMenuItem* item = menu.Items(i);
+      Offered.push_back(item->Caption() + (item->Enabled() ? "" : " (off)"));
+      if (item->Caption() == Choose && item->Enabled())
+        chosen = item;
+    }
+    return chosen;
+  }
+  bool IsTracking() const override { return false; }
+  void Cancel() override {}
+  std::string Choose;
+  std::vector<std::string> Offered;
+};
+
+}  // namespace
+
+TEST_F(EditTest, TheContextMenuOffersTheEditingCommandsAsTheyApply)
+{
+  TChoosingPresenter presenter;
+  SetDefaultMenuPresenter(&presenter);
+  auto* edit = MakeFocused<TEdit>("hello world");
+  SetClipboardText("");
+  edit->SetSelStart(0);
+  edit->SetSelLength(5);
+  presenter.Choose = "Copy";
+  Display.Click(edit->ClientToScreen({10, 5}), TMouseButton::Right);
+  Pump();
+  EXPECT_EQ(presenter.Offered, (std::vector<std::string>{"Undo (off)", "-", "Cut", "Copy", "Paste (off)", "Delete",
+                                                         "-", "Select All"}));
+  EXPECT_EQ(GetClipboardText(), "hello");
+
+  // Read-only: nothing that changes the text; everything selected: no Select All.
+  edit->SetReadOnly(true);
+  edit->SelectAll();
+  presenter.Choose = "Delete";
+  Key(VK_F10, ssShift);
+  EXPECT_EQ(presenter.Offered, (std::vector<std::string>{"Undo (off)", "-", "Cut (off)", "Copy", "Paste (off)",
+                                                         "Delete (off)", "-", "Select All (off)"}));
+  EXPECT_EQ(edit->Text(), "hello world");
+  SetDefaultMenuPresenter(nullptr);
+}
