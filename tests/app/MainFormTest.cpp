@@ -11,6 +11,7 @@
 #include "base/FileUtils.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Codecs.h"
+#include "gif/GIFImage.h"
 #include "support/TempFolder.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
@@ -199,6 +200,25 @@ TEST_F(MainForm, BrandingSetsCaptionBannerLinksAndRenamesTheBannerBack)
   ASSERT_EQ(Opened.size(), 2u);
   EXPECT_EQ(Opened[0], "http://banner.example/");
   EXPECT_EQ(Opened[1].find("?afid=7") != std::string::npos, true);
+}
+
+TEST_F(MainForm, AGifBannerGoesToTheAnimatorWhateverTheCaseOfItsName)
+{
+  RegisterGifPicture();
+  const std::string gif = TTempFolder::Read(std::string(CORVELLA_TESTDATA) + "/gif-artificial/background-color.gif");
+  ASSERT_FALSE(gif.empty());
+  // Only the second and third banners have paths: the first of them is data file 1.
+  Folder.Write("dbimg1.dat", gif);
+  Folder.Write("dbconfig.dat", "[Settings]\r\nBannerPath2=promo.GIF\r\nBannerPath3=other.bmp\r\n");
+  Create();
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_TRUE(Form->gifBanner->Visible());
+  EXPECT_FALSE(Form->imgBanner->Visible());
+  EXPECT_GT(Form->gifBanner->Width(), 0);
+  EXPECT_EQ(Form->panBanner->Height(), Form->gifBanner->Height() + 10);
+  EXPECT_EQ(Form->BannerURL(), "");
+  EXPECT_EQ(Form->gifBanner->Cursor(), crDefault);
+  EXPECT_TRUE(FileExists(Folder.Path() + "dbimg1.dat"));
 }
 
 TEST_F(MainForm, ABannerThatCannotBeReadEndsFormCreateButKeepsItsDataFile)
