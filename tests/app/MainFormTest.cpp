@@ -221,6 +221,20 @@ TEST_F(MainForm, AGifBannerGoesToTheAnimatorWhateverTheCaseOfItsName)
   EXPECT_TRUE(FileExists(Folder.Path() + "dbimg1.dat"));
 }
 
+TEST_F(MainForm, APictureFileOfTheBannersNameIsShownAndBothFilesKeepTheirNames)
+{
+  SaveBmpFile(Folder.Path() + "dbimg1.dat", TBitmap(120, 100));
+  SaveBmpFile(Folder.Path() + "promo.bmp", TBitmap(50, 40));
+  Folder.Write("dbconfig.dat", "[Settings]\r\nBannerPath1=promo.bmp\r\n");
+  Create();
+  EXPECT_EQ(Form->imgBanner->Width(), 50);
+  EXPECT_EQ(Form->panBanner->Height(), 50);
+  TBitmap data;
+  LoadBmpFile(Folder.Path() + "dbimg1.dat", data);
+  EXPECT_EQ(data.Width(), 120);
+  EXPECT_TRUE(FileExists(Folder.Path() + "promo.bmp"));
+}
+
 TEST_F(MainForm, ABannerThatCannotBeReadEndsFormCreateButKeepsItsDataFile)
 {
   Folder.Write("dbimg1.dat", "not a picture");
