@@ -496,6 +496,8 @@ TEST_F(Lists, ClickingOpensTheListBelowAndPickingAnItemChangesOnce)
   EXPECT_FALSE(Display.IsShown(list));
   EXPECT_EQ(combo->ItemIndex(), 2);
   EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(GetActiveWindow(), formHandle);
+  EXPECT_TRUE(Form->Active());
   EXPECT_EQ(log, (std::vector<std::string>{"click", "change Three", "closeup"}));
 
   // Picking the same item again clicks without a change.

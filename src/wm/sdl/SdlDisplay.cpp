@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/Clock.h"
@@ -95,8 +96,10 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
       } while (SDL_PollEvent(&event));
     }
     // Focus moves between our own windows in pairs of events; the program
-    // lost it only when none of its windows holds it afterwards.
-    bool focused = SDL_GetKeyboardFocus() != nullptr;
+    // lost it only when none of its windows holds it afterwards. SDL forgets
+    // the focus of a window it hides even when the server moved it to
+    // another of ours, so the server is asked before the loss counts.
+    bool focused = SDL_GetKeyboardFocus() != nullptr || ServerFocusIsOurs();
     if (focused != FHadFocus) {
       FHadFocus = focused;
       WmInput::ApplicationFocus(focused);
@@ -323,6 +326,8 @@ void TSdlDisplay::DestroyNativeWindow(HWND hwnd)
         return;
       window = it->second.Window;
       FWindows.erase(it);
+      if (FKeyboardWindow == window)
+        FKeyboardWindow = nullptr;
     }
     if (window)
       SDL_DestroyWindow(window);
@@ -357,6 +362,51 @@ void TSdlDisplay::SetNativeTitle(HWND hwnd, const std::string& title)
   });
 }
 
+namespace {
+
+// The window being activated takes the keyboard itself. Without a window
+// manager nothing else gives it to our windows, and the focus would follow
+// the pointer: a pop-up hidden under it would take the focus away with it and
+// the program would seem to lose its activation. Only a viewable window can
+// take the focus.
+void FocusNative(SDL_Window* window)
+{
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return;
+  Display* display = info.info.x11.display;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, info.info.x11.window, &attributes) || attributes.map_state != IsViewable)
+    return;
+  XSetInputFocus(display, info.info.x11.window, RevertToPointerRoot, CurrentTime);
+  XFlush(display);
+}
+
+}  // namespace
+
+bool TSdlDisplay::ServerFocusIsOurs()
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  Display* display = nullptr;
+  std::vector<Window> ours;
+  for (auto& [hwnd, native] : FWindows) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (native.Window && native.Shown && SDL_GetWindowWMInfo(native.Window, &info) &&
+        info.subsystem == SDL_SYSWM_X11) {
+      display = info.info.x11.display;
+      ours.push_back(info.info.x11.window);
+    }
+  }
+  if (display == nullptr)
+    return false;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return std::find(ours.begin(), ours.end(), focus) != ours.end();
+}
+
 void TSdlDisplay::ShowNativeWindow(HWND hwnd, bool show, bool activate)
 {
   Post([this, hwnd, show, activate] {
@@ -370,12 +420,19 @@ void TSdlDisplay::ShowNativeWindow(HWND hwnd, bool show, bool activate)
       SDL_ShowWindow(native.Window);
       native.PlaceAfterMap = true;
       ApplyShapeLocked(native);
-      if (activate && !native.Info.Popup)
+      if (activate && !native.Info.Popup) {
         SDL_RaiseWindow(native.Window);
+        FocusNative(native.Window);
+        FKeyboardWindow = native.Window;
+      }
       native.Pending = TRegion(TRect{0, 0, native.Pixels.Width(), native.Pixels.Height()});
       BlitLocked(hwnd);
     } else {
       SDL_HideWindow(native.Window);
+      // A pop-up may have been given the keyboard on its way; hidden, it
+      // would leave the focus nowhere. The window activated last takes it back.
+      if (native.Info.Popup && FKeyboardWindow != nullptr && FKeyboardWindow != native.Window)
+        FocusNative(FKeyboardWindow);
     }
   });
 }
@@ -385,8 +442,11 @@ void TSdlDisplay::RaiseNativeWindow(HWND hwnd)
   Post([this, hwnd] {
     std::lock_guard<std::mutex> lock(FLock);
     auto it = FWindows.find(hwnd);
-    if (it != FWindows.end() && it->second.Window && it->second.Shown && !it->second.Info.Popup)
+    if (it != FWindows.end() && it->second.Window && it->second.Shown && !it->second.Info.Popup) {
       SDL_RaiseWindow(it->second.Window);
+      FocusNative(it->second.Window);
+      FKeyboardWindow = it->second.Window;
+    }
   });
 }
 

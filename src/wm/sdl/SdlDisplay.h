@@ -75,6 +75,8 @@ private:
   // Runs a command on the display thread and waits for it.
   void Call(const std::function<void()>& command);
   void HandleEvent(const void* event);
+  // Whether the X server's input focus is on one of our shown windows.
+  bool ServerFocusIsOurs();
   // These run on the display thread with FLock held. FLock is never held
   // while the window system is called, so its lock always comes first.
   void BlitLocked(HWND hwnd);
@@ -94,4 +96,6 @@ private:
   std::vector<TMonitor> FMonitors;
   std::map<int, void*> FCursors;
   bool FHadFocus = false;
+  // The window activated last, which gets the keyboard back from pop-ups.
+  SDL_Window* FKeyboardWindow = nullptr;
 };
