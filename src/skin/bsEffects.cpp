@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#define CORVELLA_HAVE_SSSE3_PATH 1
+#endif
 
 namespace {
 
@@ -350,6 +354,52 @@ inline void BlendBlockChecked(uint8_t* out, const uint8_t* base, const uint8_t* 
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                    _mm_packus_epi16(_mm_add_epi16(baseLow, stepsLow), _mm_add_epi16(baseHigh, stepsHigh)));
 }
+
+#if defined(CORVELLA_HAVE_SSSE3_PATH)
+// The same sixteen channels with SSSE3's rounding multiply, which is
+// (d M + 2^14) >> 15 for eight channels at once.
+__attribute__((target("ssse3"), always_inline)) inline void BlendBlockRounded(uint8_t* out, const uint8_t* base,
+                                                                              const uint8_t* other, __m128i factor)
+{
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
+  const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other));
+  const __m128i baseLow = _mm_unpacklo_epi8(va, zero), baseHigh = _mm_unpackhi_epi8(va, zero);
+  const __m128i dLow = _mm_sub_epi16(_mm_unpacklo_epi8(vb, zero), baseLow);
+  const __m128i dHigh = _mm_sub_epi16(_mm_unpackhi_epi8(vb, zero), baseHigh);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_packus_epi16(_mm_add_epi16(baseLow, _mm_mulhrs_epi16(dLow, factor)),
+                                    _mm_add_epi16(baseHigh, _mm_mulhrs_epi16(dHigh, factor))));
+}
+
+// n channels with a checked single pair (see ForEachBlock for the ragged end,
+// which is read before the blocks overwrite it).
+__attribute__((target("ssse3"))) void BlendCheckedSsse3(uint8_t* out, const uint8_t* base, const uint8_t* other, int n,
+                                                        int32_t single, const TExactFactor& exact)
+{
+  const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(single & 0xFFFF));
+  const int whole = n - n % kBlock;
+  const int tailStart = n - kBlock;
+  const bool raggedEnd = n > kBlock && whole != n;
+  uint8_t tail[kBlock];
+  if (raggedEnd)
+    BlendBlockRounded(tail, base + tailStart, other + tailStart, factor);
+  for (int i = 0; i < whole; i += kBlock)
+    BlendBlockRounded(out + i, base + i, other + i, factor);
+  if (raggedEnd) {
+    std::memcpy(out + whole, tail + (whole - tailStart), static_cast<size_t>(n - whole));
+  } else {
+    for (int i = whole; i < n; ++i)
+      out[i] = BlendChannel(base[i], other[i], exact);
+  }
+}
+
+bool HasSsse3()
+{
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
 #endif
 
 // n channels blended with one weight: out = base + round(w (other - base)).
@@ -364,6 +414,12 @@ void BlendChannelsConstant(uint8_t* out, const uint8_t* base, const uint8_t* oth
   }
 #if defined(__SSE2__)
   if (const int32_t single = CachedCheckedSinglePair(w, weight.Exact)) {
+#if defined(CORVELLA_HAVE_SSSE3_PATH)
+    if (HasSsse3()) {
+      BlendCheckedSsse3(out, base, other, n, single, weight.Exact);
+      return;
+    }
+#endif
     const __m128i pair = _mm_set1_epi32(single);
     const TExactFactor exact = weight.Exact;
     ForEachBlock(

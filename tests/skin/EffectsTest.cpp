@@ -335,6 +335,26 @@ TEST(MorphBlend, EveryPixelOfALargeImageBlendsAsItWouldAlone)
   }
 }
 
+TEST(MorphBlend, TheMorphStepsBlendEveryPairOfChannelValuesExactly)
+{
+  // Red runs over every value of A against every value of B; green and blue
+  // take the pair the other way round and mixed.
+  TbsEffectBmp a(256, 256), b(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      a.SetPixel(x, y, RGB(static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y)));
+      b.SetPixel(x, y, RGB(static_cast<uint8_t>(y), static_cast<uint8_t>(x), static_cast<uint8_t>(255 - x)));
+    }
+  for (double k : {0.2, 0.2 + 0.2, 0.2 + 0.2 + 0.2, 0.2 + 0.2 + 0.2 + 0.2}) {
+    TbsEffectBmp image = a;
+    image.MorphBlend(b, k);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x)
+        ASSERT_EQ(image.GetPixel(x, y), BlendOne(a.GetPixel(x, y), b.GetPixel(x, y), k))
+            << "k " << k << " at " << x << "," << y;
+  }
+}
+
 TEST(Morph, GradientColumnsBlendBIntoAByTheirAccumulatedWeight)
 {
   // Left gradient: column x (0 <= x <= w) has weight x steps of 1 / w,
