@@ -13,25 +13,10 @@ program=${CORVELLA_PROGRAM:-build/default/program}
 [ -x "$program/corvella" ] || { echo "corvella not built: $program/corvella" >&2; exit 1; }
 artefacts="$root/build/e2e"
 mkdir -p "$artefacts"
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; } || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+source e2e/lib.sh
 cp "$program/corvella" "$work/"
 cp -r "$program/Templates" "$work/"
-
-number=90
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-export DISPLAY=":$number"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 "$work/corvella" >"$work/corvella.log" 2>&1 &
 app_pid=$!
@@ -48,14 +33,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 cx=$((X + 4))
 cy=$((Y + 4 + 19))
 
-pixel() {  # pixel FILE X Y -> "r,g,b" (client coordinates)
-  convert "$1" -crop "1x1+$((cx + $2))+$((cy + $3))" \
-    -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]' info:
-}
-failures=0
-expect() {  # expect WHAT ACTUAL WANTED
-  if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: $2, wanted $3"; failures=$((failures + 1)); fi
-}
+client_pixel() { pixel "$1" $((cx + $2)) $((cy + $3)); }  # client coordinates
 shot() { sleep 0.5; import -window root "$1"; }
 click() {  # click X Y (client coordinates)
   xdotool mousemove $((cx + $1)) $((cy + $2)) click 1
@@ -70,16 +48,16 @@ title_x=290; title_y=153
 memo_x=270; memo_y=215
 
 shot "$work/start.png"
-expect "start page is empty" "$(pixel "$work/start.png" $title_x $title_y)" "$face"
+expect "start page is empty" "$(client_pixel "$work/start.png" $title_x $title_y)" "$face"
 
 click 68 16            # Start Wizard
 shot "$work/step1.png"
-expect "step 1 has no field there" "$(pixel "$work/step1.png" $memo_x $memo_y)" "$face"
+expect "step 1 has no field there" "$(client_pixel "$work/step1.png" $memo_x $memo_y)" "$face"
 
 click 180 505          # Next
 shot "$work/step2.png"
-expect "step 2 shows the title field" "$(pixel "$work/step2.png" $title_x $title_y)" "$white"
-expect "step 2 shows the metatags memo" "$(pixel "$work/step2.png" $memo_x $memo_y)" "$white"
+expect "step 2 shows the title field" "$(client_pixel "$work/step2.png" $title_x $title_y)" "$white"
+expect "step 2 shows the metatags memo" "$(client_pixel "$work/step2.png" $memo_x $memo_y)" "$white"
 
 click $title_x $title_y
 type_text "My Squeeze Page"

@@ -7,37 +7,15 @@ cd "$(dirname "$0")/.."
 
 demo=${WMDEMO:-build/default/program/wmdemo}
 [ -x "$demo" ] || { echo "wmdemo not built: $demo" >&2; exit 1; }
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-cleanup() {
-  [ -n "$demo_pid" ] && { kill "$demo_pid" 2>/dev/null; wait "$demo_pid" 2>/dev/null; } || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number nobody uses.
-number=90
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-export DISPLAY=":$number"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source e2e/lib.sh
+start_xvfb
 
 "$demo" 100 100 >"$work/demo.log" 2>&1 &
-demo_pid=$!
+app_pid=$!
 for _ in $(seq 100); do grep -q ready "$work/demo.log" && break; sleep 0.1; done
 grep -q ready "$work/demo.log" || { echo "the demo did not start:"; cat "$work/demo.log"; exit 1; }
 sleep 0.5
 
-pixel() {  # pixel FILE X Y -> "r,g,b"
-  convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]' info:
-}
-failures=0
-expect() {  # expect WHAT ACTUAL WANTED
-  if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: $2, wanted $3"; failures=$((failures + 1)); fi
-}
 
 # Screenshot into FILE once the pixel at (X, Y) shows WANTED, or after 6 s.
 settle() {  # settle FILE X Y WANTED

@@ -21,18 +21,6 @@ namespace {
 
 constexpr int PageCount = 6;
 
-void MakeBorderless(TPanel* panel)
-{
-  panel->SetBevelOuter(TPanelBevel::bvNone);
-  panel->SetBevelInner(TPanelBevel::bvNone);
-}
-
-void MakeFramed(TPanel* panel)
-{
-  panel->SetBevelOuter(TPanelBevel::bvLowered);
-  panel->SetBevelInner(TPanelBevel::bvNone);
-}
-
 // The editing controls' text: black Arial 14 pixels.
 void SetEditFont(TControl* control)
 {
@@ -83,6 +71,17 @@ void TfrmMain::CreateComponents()
   CreatePages();
 }
 
+TPanel* TfrmMain::AddPanel(TWinControl* parent, TRect bounds, TAlign align, bool framed)
+{
+  auto* panel = new TPanel(this);
+  panel->SetParent(parent);
+  panel->SetBevelOuter(framed ? TPanelBevel::bvLowered : TPanelBevel::bvNone);
+  panel->SetBevelInner(TPanelBevel::bvNone);
+  panel->SetBoundsRect(bounds);
+  panel->SetAlign(align);
+  return panel;
+}
+
 TButton* TfrmMain::AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable)
 {
   auto* button = new TButton(this);
@@ -96,11 +95,7 @@ TButton* TfrmMain::AddButton(TWinControl* parent, const std::string& caption, TR
 
 void TfrmMain::CreateToolBar()
 {
-  bsSkinPanel1 = new TPanel(this);
-  bsSkinPanel1->SetParent(this);
-  MakeBorderless(bsSkinPanel1);
-  bsSkinPanel1->SetBounds(0, 0, 773, 33);
-  bsSkinPanel1->SetAlign(TAlign::alTop);
+  bsSkinPanel1 = AddPanel(this, {0, 0, 773, 33}, TAlign::alTop, false);
   btnStart = AddButton(bsSkinPanel1, "Start Wizard", {6, 6, 131, 26}, false);
   btnLoad = AddButton(bsSkinPanel1, "Load Configuration", {138, 6, 263, 26}, false);
   btnSave = AddButton(bsSkinPanel1, "Save Configuration", {270, 6, 395, 26}, false);
@@ -115,11 +110,7 @@ void TfrmMain::CreateToolBar()
 
 void TfrmMain::CreateBanner()
 {
-  panBanner = new TPanel(this);
-  panBanner->SetParent(this);
-  MakeFramed(panBanner);
-  panBanner->SetBounds(0, 33, 773, 65);
-  panBanner->SetAlign(TAlign::alTop);
+  panBanner = AddPanel(this, {0, 33, 773, 98}, TAlign::alTop, true);
 
   imgBanner = new TImage(this);
   imgBanner->SetParent(panBanner);
@@ -136,11 +127,7 @@ void TfrmMain::CreateBanner()
 
 void TfrmMain::CreateLinks()
 {
-  panLinks = new TPanel(this);
-  panLinks->SetParent(this);
-  MakeFramed(panLinks);
-  panLinks->SetBounds(0, 523, 773, 33);
-  panLinks->SetAlign(TAlign::alBottom);
+  panLinks = AddPanel(this, {0, 523, 773, 556}, TAlign::alBottom, true);
 
   const auto makeLink = [this](int left, TAlignment alignment) {
     auto* link = new TLinkLabel(this);
@@ -164,11 +151,7 @@ void TfrmMain::CreateLinks()
 
 void TfrmMain::CreateWizardBar()
 {
-  panWizard = new TPanel(this);
-  panWizard->SetParent(this);
-  MakeFramed(panWizard);
-  panWizard->SetBounds(0, 486, 773, 37);
-  panWizard->SetAlign(TAlign::alBottom);
+  panWizard = AddPanel(this, {0, 486, 773, 523}, TAlign::alBottom, true);
   panWizard->SetVisible(false);
   btnBack = AddButton(panWizard, "Back", {7, 7, 120, 32}, true);
   btnNext = AddButton(panWizard, "Next", {124, 7, 237, 32}, true);
@@ -197,10 +180,7 @@ TLabel* TfrmMain::AddLabel(TWinControl* parent, const std::string& caption, int 
 
 TMemo* TfrmMain::AddMemo(TWinControl* parent, int left, int top, int width, int height)
 {
-  auto* holder = new TPanel(this);
-  holder->SetParent(parent);
-  MakeBorderless(holder);
-  holder->SetBounds(left, top, width, height);
+  TPanel* holder = AddPanel(parent, {left, top, left + width, top + height}, TAlign::alNone, false);
   auto* memo = new TMemo(this);
   memo->SetParent(holder);
   memo->SetAlign(TAlign::alClient);
@@ -239,11 +219,7 @@ TSpinEdit* TfrmMain::AddSizeEdit(TWinControl* parent, int left, int top, int val
 
 TWinControl* TfrmMain::PageSurface(int pageIndex)
 {
-  auto* surface = new TPanel(this);
-  surface->SetParent(ntbMain->Page(pageIndex));
-  MakeBorderless(surface);
-  surface->SetAlign(TAlign::alClient);
-  return surface;
+  return AddPanel(ntbMain->Page(pageIndex), {}, TAlign::alClient, false);
 }
 
 void TfrmMain::CreatePages()
@@ -608,7 +584,7 @@ TPageSettings TfrmMain::PageSettings() const
   settings.BColor = cbxBColor->Selected();
   settings.BFont = cbxBFont->Text();
   settings.BSize = cbxBSize->Value();
-  const std::array<TMemo*, 6> bullets{memBullet1, memBullet2, memBullet3, memBullet4, memBullet5, memBullet6};
+  const std::array<TMemo*, 6> bullets = BulletMemos();
   for (size_t i = 0; i < bullets.size(); ++i)
     settings.Bullets[i] = bullets[i]->Text();
   settings.Autoresponder = memAutoresponder->Text();
@@ -632,28 +608,26 @@ bool TfrmMain::LoadSettings()
                           [this](const std::string& name, const std::string& value) { ApplySetting(name, value); });
 }
 
+std::array<TMemo*, 6> TfrmMain::BulletMemos() const
+{
+  return {memBullet1, memBullet2, memBullet3, memBullet4, memBullet5, memBullet6};
+}
+
 void TfrmMain::ApplySetting(const std::string& name, const std::string& value)
 {
-  const auto setFont = [&value](TFontComboBox* box) {
-    int found = -1;
-    for (int i = 0; i < box->Items().Count() && found < 0; ++i)
-      if (SameText(box->Items()[i], value))
-        found = i;
-    box->SetItemIndex(found);
-  };
-  const std::array<std::pair<const char*, TMemo*>, 10> memos{{{"Metatags", memMetatags},
-                                                               {"Headline", memHeadline},
-                                                               {"Introduction", memIntroduction},
-                                                               {"Bullet1", memBullet1},
-                                                               {"Bullet2", memBullet2},
-                                                               {"Bullet3", memBullet3},
-                                                               {"Bullet4", memBullet4},
-                                                               {"Bullet5", memBullet5},
-                                                               {"Bullet6", memBullet6},
-                                                               {"Autoresponder", memAutoresponder}}};
+  const std::array<std::pair<const char*, TMemo*>, 4> memos{{{"Metatags", memMetatags},
+                                                              {"Headline", memHeadline},
+                                                              {"Introduction", memIntroduction},
+                                                              {"Autoresponder", memAutoresponder}}};
   for (const auto& [memoName, memo] : memos)
     if (name == memoName) {
       memo->SetText(value);
+      return;
+    }
+  const std::array<TMemo*, 6> bullets = BulletMemos();
+  for (size_t i = 0; i < bullets.size(); ++i)
+    if (name == "Bullet" + std::to_string(i + 1)) {
+      bullets[i]->SetText(value);
       return;
     }
   if (name == "Title")
@@ -667,11 +641,11 @@ void TfrmMain::ApplySetting(const std::string& name, const std::string& value)
   else if (name == "BColor")
     cbxBColor->SetSelected(HtmlToColor(value));
   else if (name == "HFont")
-    setFont(cbxHFont);
+    cbxHFont->SetFontName(value);
   else if (name == "IFont")
-    setFont(cbxIFont);
+    cbxIFont->SetFontName(value);
   else if (name == "BFont")
-    setFont(cbxBFont);
+    cbxBFont->SetFontName(value);
   else if (name == "HSize")
     cbxHSize->SetValue(StrToInt(value));
   else if (name == "ISize")

@@ -153,6 +153,8 @@ private:
   void CreateWizardBar();
   void CreatePages();
   TWinControl* PageSurface(int pageIndex);
+  // A panel on parent, framed (a lowered bevel) or borderless.
+  TPanel* AddPanel(TWinControl* parent, TRect bounds, TAlign align, bool framed);
   TLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top, bool heading = false);
   TMemo* AddMemo(TWinControl* parent, int left, int top, int width, int height);
   TColorBox* AddColorBox(TWinControl* parent, int left, int top, int width);
@@ -162,6 +164,7 @@ private:
   void CentreBanner();
   bool OpenWeb(const std::string& address);
   void ApplySetting(const std::string& name, const std::string& value);
+  std::array<TMemo*, 6> BulletMemos() const;
 
   TMainFormEnvironment FEnvironment;
   std::string FAfiliateID;

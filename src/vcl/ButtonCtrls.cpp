@@ -12,11 +12,6 @@ namespace {
 constexpr int MarkSize = 13;
 constexpr int CaptionGap = 4;  // between the mark and the caption
 
-char LowerChar(char c)
-{
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // A dotted one-pixel rectangle, the classic keyboard-focus mark.
 void DrawFocusMark(TCanvas& canvas, const TRect& rect)
 {
@@ -179,8 +174,7 @@ void TButtonControl::DoExit()
 void TButtonControl::WndProc(TMessage& message)
 {
   if (message.Msg == CM_DIALOGCHAR) {
-    const char accel = AcceleratorOf(Caption());
-    if (accel != 0 && accel == LowerChar(static_cast<char>(message.WParam)) && CanFocus()) {
+    if (IsAccelerator(static_cast<char>(message.WParam), Caption()) && CanFocus()) {
       SetFocus();
       Toggle();
       message.Result = 1;

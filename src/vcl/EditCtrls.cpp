@@ -1796,8 +1796,7 @@ bool TCustomEdit::HandleEditMessage(TMessage& message)
 
   // --- Non-client area ---
   case WM_NCCALCSIZE: {
-    TRect* rect = message.WParam != 0 ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
-                                      : reinterpret_cast<TRect*>(message.LParam);
+    TRect* rect = &NcCalcSizeRect(message.WParam, message.LParam);
     const int border = BorderWidth();
     rect->Left += border;
     rect->Top += border;

@@ -447,10 +447,8 @@ void TStaticText::Paint()
 void TStaticText::WndProc(TMessage& message)
 {
   if (message.Msg == CM_DIALOGCHAR) {
-    const char accel = FShowAccelChar ? AcceleratorOf(Caption()) : 0;
-    const char key = static_cast<char>(message.WParam);
-    const char lower = (key >= 'A' && key <= 'Z') ? static_cast<char>(key - 'A' + 'a') : key;
-    if (accel != 0 && accel == lower && FFocusControl != nullptr && FFocusControl->CanFocus()) {
+    if (FShowAccelChar && IsAccelerator(static_cast<char>(message.WParam), Caption()) &&
+        FFocusControl != nullptr && FFocusControl->CanFocus()) {
       FFocusControl->SetFocus();
       message.Result = 1;
     }

@@ -263,8 +263,7 @@ bool TForm::HandleFrameMessage(TMessage& message)
   const TFrameMetrics m = MetricsOf(FBorderStyle);
   switch (message.Msg) {
   case WM_NCCALCSIZE: {
-    TRect& r = message.WParam != 0 ? reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
-                                   : *reinterpret_cast<TRect*>(message.LParam);
+    TRect& r = NcCalcSizeRect(message.WParam, message.LParam);
     const int top = m.CaptionBar > 0 ? m.Border + m.CaptionBar + 1 : m.Border;
     r = {r.Left + m.Border, r.Top + top, std::max(r.Left + m.Border, r.Right - m.Border),
          std::max(r.Top + top, r.Bottom - m.Border)};

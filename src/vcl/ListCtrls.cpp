@@ -819,8 +819,7 @@ void TCustomListBox::DefaultHandler(TMessage& message)
   const int count = static_cast<int>(FEntries.size());
   switch (message.Msg) {
   case WM_NCCALCSIZE: {
-    TRect* rect = message.WParam != 0 ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
-                                      : reinterpret_cast<TRect*>(message.LParam);
+    TRect* rect = &NcCalcSizeRect(message.WParam, message.LParam);
     const int border = BorderWidth();
     FScrollBarShown = FShowScrollBar && count * ItemHeight() > rect->Height() - 2 * border;
     rect->Left += border;

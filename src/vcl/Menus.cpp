@@ -7,6 +7,7 @@
 #include "gfx/Bitmap.h"
 #include "gfx/Canvas.h"
 #include "gfx/Color.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/Threads.h"
 #include "wm/Window.h"
 
@@ -127,16 +128,7 @@ TShortCut TextToShortCut(const std::string& text)
 
 char GetHotkey(const std::string& caption)
 {
-  for (size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&')
-      continue;
-    if (caption[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return UpperChar(caption[i + 1]);
-  }
-  return 0;
+  return UpperChar(AcceleratorOf(caption));
 }
 
 std::string StripHotkey(const std::string& caption)

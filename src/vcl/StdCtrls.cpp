@@ -29,6 +29,12 @@ char AcceleratorOf(const std::string& caption)
   return 0;
 }
 
+bool IsAccelerator(char key, const std::string& caption)
+{
+  const char accel = AcceleratorOf(caption);
+  return accel != 0 && accel == LowerChar(key);
+}
+
 int DrawCaption(TCanvas& canvas, const std::string& caption, TRect& rect, unsigned flags, bool showAccelChar)
 {
   if (!showAccelChar)
@@ -159,9 +165,8 @@ void TLabel::Paint()
 void TLabel::WndProc(TMessage& message)
 {
   if (message.Msg == CM_DIALOGCHAR) {
-    const char key = static_cast<char>(message.WParam);
-    if (FFocusControl != nullptr && FShowAccelChar && AcceleratorOf(Caption()) != 0 &&
-        AcceleratorOf(Caption()) == LowerChar(key) && FFocusControl->CanFocus()) {
+    if (FFocusControl != nullptr && FShowAccelChar && IsAccelerator(static_cast<char>(message.WParam), Caption()) &&
+        FFocusControl->CanFocus()) {
       FFocusControl->SetFocus();
       message.Result = 1;
     }
@@ -382,9 +387,7 @@ void TButton::WndProc(TMessage& message)
 {
   switch (message.Msg) {
   case CM_DIALOGCHAR: {
-    const char accel = AcceleratorOf(Caption());
-    const char key = LowerChar(static_cast<char>(message.WParam));
-    if (accel != 0 && accel == key && Enabled() && Visible()) {
+    if (IsAccelerator(static_cast<char>(message.WParam), Caption()) && Enabled() && Visible()) {
       Click();
       message.Result = 1;
     }

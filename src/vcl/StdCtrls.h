@@ -12,6 +12,8 @@
 int DrawCaption(TCanvas& canvas, const std::string& caption, TRect& rect, unsigned flags, bool showAccelChar);
 // The accelerator letter of a caption ("&Next" gives 'n'), or 0.
 char AcceleratorOf(const std::string& caption);
+// Whether a typed character is the caption's accelerator (either case).
+bool IsAccelerator(char key, const std::string& caption);
 
 // A windowless text.
 class TLabel : public TGraphicControl {

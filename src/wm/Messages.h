@@ -438,6 +438,12 @@ struct NCCALCSIZE_PARAMS {
   WINDOWPOS* lppos = nullptr;
 };
 
+// The rectangle a WM_NCCALCSIZE carries, in either of its two forms.
+inline TRect& NcCalcSizeRect(WPARAM wParam, LPARAM lParam)
+{
+  return wParam != 0 ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : *reinterpret_cast<TRect*>(lParam);
+}
+
 // WM_CREATE / WM_NCCREATE: lParam points at one of these.
 struct CREATESTRUCT {
   void* lpCreateParams = nullptr;

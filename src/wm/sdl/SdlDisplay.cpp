@@ -98,8 +98,9 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
     // Focus moves between our own windows in pairs of events; the program
     // lost it only when none of its windows holds it afterwards. SDL forgets
     // the focus of a window it hides even when the server moved it to
-    // another of ours, so the server is asked before the loss counts.
-    bool focused = SDL_GetKeyboardFocus() != nullptr || ServerFocusIsOurs();
+    // another of ours, so the server is asked before the loss counts (only
+    // then: it is a round trip).
+    const bool focused = SDL_GetKeyboardFocus() != nullptr || (FHadFocus && ServerFocusIsOurs());
     if (focused != FHadFocus) {
       FHadFocus = focused;
       WmInput::ApplicationFocus(focused);
