@@ -572,9 +572,11 @@ TPageSettings TfrmMain::PageSettings() const
 {
   TPageSettings settings;
   settings.Title = edtTitle->Text();
-  settings.Metatags = memMetatags->Text();
-  settings.Headline = memHeadline->Text();
-  settings.Introduction = memIntroduction->Text();
+  // A memo's text usually ends with the line break of its last Enter; the
+  // page and the configuration file carry the text without it.
+  settings.Metatags = StripTrailingCRLF(memMetatags->Text());
+  settings.Headline = StripTrailingCRLF(memHeadline->Text());
+  settings.Introduction = StripTrailingCRLF(memIntroduction->Text());
   settings.HColor = cbxHColor->Selected();
   settings.HFont = cbxHFont->Text();
   settings.HSize = cbxHSize->Value();
@@ -586,8 +588,8 @@ TPageSettings TfrmMain::PageSettings() const
   settings.BSize = cbxBSize->Value();
   const std::array<TMemo*, 6> bullets = BulletMemos();
   for (size_t i = 0; i < bullets.size(); ++i)
-    settings.Bullets[i] = bullets[i]->Text();
-  settings.Autoresponder = memAutoresponder->Text();
+    settings.Bullets[i] = StripTrailingCRLF(bullets[i]->Text());
+  settings.Autoresponder = StripTrailingCRLF(memAutoresponder->Text());
   settings.Filename = edtFilename->Text();
   return settings;
 }

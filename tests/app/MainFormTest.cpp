@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FMain.h"
+#include "app/PageRender.h"
 #include "base/Exception.h"
 #include "base/FileUtils.h"
 #include "gfx/Bitmap.h"
@@ -320,6 +321,40 @@ TEST_F(MainForm, SaveThenLoadRestoresEveryEntry)
   EXPECT_EQ(Form->cbxHColor->Selected(), clRed);
   EXPECT_EQ(Form->cbxHSize->Value(), 40);
   EXPECT_EQ(Form->edtFilename->Text(), "page.htm");
+}
+
+TEST_F(MainForm, TheLastEnterOfAMemoReachesNeitherThePageNorTheSettings)
+{
+  AddTemplate("offer.tem",
+              "<h1>%%HEADLINE%%</h1>\n" + BulletSnippet(1) + "\n" + BulletSnippet(2) + "\n");
+  Create();
+  // Typed as a user types: the headline ends with Enter, the first bullet is
+  // only an Enter, the second holds two lines and an Enter.
+  auto typeInto = [this](TControl* memo, const std::string& text) {
+    Click(memo);
+    Display.Type(text);
+    Pump();
+  };
+  Form->ntbMain->SetPageIndex(2);
+  Pump();
+  typeInto(Form->memHeadline, "Headline one\r");
+  Form->ntbMain->SetPageIndex(3);
+  Pump();
+  typeInto(Form->memBullet1, "\r");
+  typeInto(Form->memBullet2, "two\rlines\r\r");
+  EXPECT_EQ(Form->memHeadline->Text(), "Headline one\r\n");
+
+  Form->ntbMain->SetPageIndex(5);
+  Pump();
+  Click(Form->btnFinish);
+  EXPECT_EQ(TTempFolder::Read(Folder.Path() + "Output/squeeze.htm"),
+            "<h1>Headline one</h1>\r\n\r\n<li class=\"list_bullet\">two\r\nlines\r\n</li>\r\n");
+
+  Click(Form->btnSave);
+  const std::string settings = TTempFolder::Read(Folder.Path() + "settings.dat");
+  EXPECT_NE(settings.find("<%%Headline%%>Headline one<%%/Headline%%>"), std::string::npos);
+  EXPECT_NE(settings.find("<%%Bullet1%%><%%/Bullet1%%>"), std::string::npos);
+  EXPECT_NE(settings.find("<%%Bullet2%%>two\r\nlines\r\n<%%/Bullet2%%>"), std::string::npos);
 }
 
 TEST_F(MainForm, LoadingABadSizeStopsThereAndKeepsTheEarlierFields)
