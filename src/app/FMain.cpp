@@ -448,8 +448,8 @@ void TfrmMain::gifBannerClick(TComponent*)
 void TfrmMain::cbxTemplatesChange(TComponent*)
 {
   Image1->SetVisible(true);
-  const std::string preview = PreviewPath(FAppPath + "Templates", cbxTemplates->Text());
-  if (FileExists(preview))
+  const std::string preview = FindFile(PreviewPath(FAppPath + "Templates", cbxTemplates->Text()));
+  if (!preview.empty())
     Image1->Picture().LoadFromFile(preview);
   else
     Image1->SetVisible(false);
@@ -483,8 +483,8 @@ void TfrmMain::ShowMessageOf(const std::string& text, bool error)
 
 void TfrmMain::LoadBranding()
 {
-  const std::string configFile = FAppPath + "dbconfig.dat";
-  if (!FileExists(configFile))
+  const std::string configFile = FindFile(FAppPath + "dbconfig.dat");
+  if (configFile.empty())
     return;
   const TBrandingConfig config = ReadBrandingConfig(configFile);
   const TBrandingChoice choice = ChooseBranding(config, FEnvironment.Pick ? FEnvironment.Pick : ClockSeededPick);
@@ -504,16 +504,20 @@ void TfrmMain::LoadBranding()
     gifBanner->SetCursor(crHandPoint);
   }
 
-  const std::string dataFile = FAppPath + "dbimg" + std::to_string(choice.BannerNumber) + ".dat";
-  if (FBannerPath.empty() || !FileExists(dataFile)) {
+  const std::string dataFile = FindFile(FAppPath + "dbimg" + std::to_string(choice.BannerNumber) + ".dat");
+  if (FBannerPath.empty() || dataFile.empty()) {
     panBanner->SetVisible(false);
   } else {
     // The picture travels under a neutral name; it takes its proper name
     // while it is read, since the extension picks the decoder. It gets the
     // neutral name back even when it cannot be read, so a bad picture is
     // not left behind under another name.
-    const std::string pictureFile = FAppPath + BrandingFileNamePart(FBannerPath);
+    std::string pictureFile = FAppPath + BrandingFileNamePart(FBannerPath);
     RenameFile(dataFile, pictureFile);
+    // When a file of the picture's name was there already (in any case), the
+    // rename left it alone and that file is the one shown.
+    if (const std::string existing = FindFile(pictureFile); !existing.empty())
+      pictureFile = existing;
     try {
       if (LowerCase(pictureFile).find(".gif") != std::string::npos) {
         imgBanner->SetVisible(false);
@@ -542,14 +546,14 @@ void TfrmMain::LoadBranding()
   lblLink2URL->SetCaption(FLink2Name);
   lblLink2URL->SetURL(FLink2URL);
 
-  const std::string skinFile = FAppPath + "dbskin.dat";
-  if (FileExists(skinFile))
+  const std::string skinFile = FindFile(FAppPath + "dbskin.dat");
+  if (!skinFile.empty())
     bsSkinData1->LoadFromCompressedFile(skinFile);
 
   if (!config.IconPath.empty())
     FIconPath = config.IconPath;
-  const std::string iconFile = FAppPath + BrandingFileNamePart(FIconPath);
-  if (!FIconPath.empty() && FileExists(iconFile))
+  const std::string iconFile = FIconPath.empty() ? "" : FindFile(FAppPath + BrandingFileNamePart(FIconPath));
+  if (!iconFile.empty())
     Application->LoadIcon(iconFile);
 }
 

@@ -140,11 +140,13 @@ std::string ResolveFileName(const std::string& fileName)
   return variant.empty() ? "" : resolvedFolder + variant;
 }
 
-bool FileExists(const std::string& fileName)
+std::string FindFile(const std::string& fileName)
 {
   const std::string resolved = ResolveFileName(fileName);
-  return !resolved.empty() && IsRegularFile(resolved);
+  return !resolved.empty() && IsRegularFile(resolved) ? resolved : std::string();
 }
+
+bool FileExists(const std::string& fileName) { return !FindFile(fileName).empty(); }
 
 bool DirectoryExists(const std::string& folder)
 {

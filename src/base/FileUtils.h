@@ -12,6 +12,10 @@ std::string ProgramFolder();
 // components are resolved the same way. Of several case variants the
 // ordinally smallest is "first", so the choice is stable.
 std::string ResolveFileName(const std::string& fileName);
+// The real name of an existing regular file (see ResolveFileName), "" when
+// there is none. Open what this returns, not the asked-for name: the two
+// differ whenever the case does.
+std::string FindFile(const std::string& fileName);
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& folder);
 // Creates the folder and its missing parents; false on failure.

@@ -113,8 +113,8 @@ std::string ProgramOfDesktopEntry(const std::string& desktopFile)
     start = end + 1;
   }
   for (const std::string& folder : folders) {
-    const std::string file = folder + "/applications/" + desktopFile;
-    if (!FileExists(file))
+    const std::string file = FindFile(folder + "/applications/" + desktopFile);
+    if (file.empty())
       continue;
     TStringList lines;
     try {

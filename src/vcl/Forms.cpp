@@ -401,6 +401,23 @@ void TForm::PaintWindow(TCanvas& canvas)
   PaintControls(canvas);
 }
 
+void TForm::CreateWnd()
+{
+  TWinControl::CreateWnd();
+  SetWindowIcon();
+}
+
+void TForm::SetWindowIcon()
+{
+  if (!HandleAllocated())
+    return;
+  const TIcon* icon = &FIcon;
+  if (icon->Empty() && Application != nullptr)
+    icon = Application->Icon();
+  if (!icon->Empty())
+    ::SetWindowIcon(Handle(), icon->Image(), icon->Mask());
+}
+
 void TForm::WndProc(TMessage& message)
 {
   if (HandleFrameMessage(message))
@@ -583,6 +600,9 @@ void TApplication::ProcessMessages()
 void TApplication::LoadIcon(const std::string& fileName)
 {
   FIcon.LoadFromFile(fileName);
+  if (Screen != nullptr)
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      Screen->Forms(i)->SetWindowIcon();
 }
 
 void TApplication::Minimize()

@@ -57,6 +57,9 @@ public:
   bool AutoScroll() const { return FAutoScroll; }
   void SetAutoScroll(bool value) { FAutoScroll = value; }
   TIcon* Icon() { return &FIcon; }
+  // Hands the form's icon, or the application's when the form has none, to
+  // its window (the task bar shows it). Call after changing either icon.
+  void SetWindowIcon();
   bool Active() const { return FActive; }
 
   TWinControl* ActiveControl() const { return FActiveControl; }
@@ -93,6 +96,7 @@ protected:
   // OnCreate goes to the application and construction goes on.
   void FinishCreate();
   void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
   void WndProc(TMessage& message) override;
   void PaintWindow(TCanvas& canvas) override;
   virtual bool CloseQuery();
@@ -105,7 +109,6 @@ protected:
 
 private:
   void PlaceOnFirstShow();
-  void SetWindowIcon();
   // The plain frame: caption bar with the border icons, and the borders.
   // A frame of another look takes these messages before the form does.
   bool HandleFrameMessage(TMessage& message);

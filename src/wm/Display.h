@@ -55,6 +55,10 @@ public:
   // The window's shape in window coordinates; none = rectangular.
   virtual void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) = 0;
   virtual void SetNativeAlpha(HWND hwnd, uint8_t alpha) = 0;
+  // The picture the desktop shows for the window in its task bar and window
+  // switcher; `transparent` holds one flag per pixel, row by row. An empty
+  // image takes the picture away.
+  virtual void SetNativeIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent) = 0;
   // Shows the `changed` part (window coordinates) of the window's back-buffer.
   virtual void Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed) = 0;
 

@@ -68,6 +68,9 @@ HWND SetParent(HWND hwnd, HWND newParent);
 std::string GetClassName(HWND hwnd);
 std::string GetWindowText(HWND hwnd);  // read directly: never waits for the owner thread
 bool SetWindowText(HWND hwnd, const std::string& text);  // sends WM_SETTEXT
+// Hands a top-level window's icon to the display (task bar, switcher).
+// Child windows have none; the call does nothing for them.
+void SetWindowIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent);
 DWORD GetWindowStyle(HWND hwnd);
 DWORD GetWindowExStyle(HWND hwnd);
 // Set the style bits as they are; call SetWindowPos with SWP_FRAMECHANGED to

@@ -590,6 +590,20 @@ bool SetWindowText(HWND hwnd, const std::string& text)
   return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != 0;
 }
 
+void SetWindowIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent)
+{
+  TDisplay* display = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(State().Lock);
+    TWindow* window = FindLocked(hwnd);
+    if (window == nullptr || !window->IsTopLevel())
+      return;
+    display = State().Display;
+  }
+  if (display != nullptr)
+    display->SetNativeIcon(hwnd, image, transparent);
+}
+
 DWORD GetWindowStyle(HWND hwnd)
 {
   std::lock_guard<std::mutex> lock(State().Lock);

@@ -10,6 +10,7 @@
 #include "app/PageRender.h"
 #include "base/Exception.h"
 #include "base/FileUtils.h"
+#include "base/Stream.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Codecs.h"
 #include "gif/GIFImage.h"
@@ -251,6 +252,49 @@ TEST_F(MainForm, ABannerThatCannotBeReadEndsFormCreateButKeepsItsDataFile)
   EXPECT_FALSE(FileExists(Folder.Path() + "promo.jpg"));
   Click(Form->btnStart);
   EXPECT_EQ(Form->ntbMain->PageIndex(), 1);
+}
+
+// An .ico file holding one PNG image of the given size.
+std::string IconFileBytes(int width, int height, TColor color)
+{
+  TBitmap image(width, height);
+  image.Fill(color);
+  TMemoryStream png;
+  WritePng(png, image);
+  const auto pngSize = static_cast<uint32_t>(png.Size());
+  std::string ico = {0, 0, 1, 0, 1, 0};
+  const uint8_t entry[16] = {static_cast<uint8_t>(width), static_cast<uint8_t>(height), 0, 0, 1, 0, 32, 0,
+                             static_cast<uint8_t>(pngSize), static_cast<uint8_t>(pngSize >> 8),
+                             static_cast<uint8_t>(pngSize >> 16), static_cast<uint8_t>(pngSize >> 24),
+                             22, 0, 0, 0};
+  ico.append(reinterpret_cast<const char*>(entry), sizeof entry);
+  ico.append(reinterpret_cast<const char*>(png.Memory()), pngSize);
+  return ico;
+}
+
+TEST_F(MainForm, FilesNamedInAnotherCaseAreFoundAndOpenedUnderTheirRealNames)
+{
+  // Written on a system that ignores case: every name differs in case from
+  // the one the program asks for.
+  AddTemplate("offer.tem", "x");
+  Folder.Write("Templates/offer.jpg", TTempFolder::Read(std::string(CORVELLA_DATA) + "/Templates/Minimal.jpg"));
+  Folder.Write("app.ico", IconFileBytes(16, 16, clRed));
+  SaveBmpFile(Folder.Path() + "DBIMG1.DAT", TBitmap(120, 100));
+  SaveBmpFile(Folder.Path() + "Promo.BMP", TBitmap(50, 40));
+  Folder.Write("DBConfig.dat", "[Settings]\r\nAppName=Cased\r\nIconPath=c:\\x\\App.ico\r\n"
+                               "BannerPath1=promo.bmp\r\n");
+  Create();
+  EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors[0]);
+  EXPECT_EQ(Form->Caption(), "Cased");
+  EXPECT_EQ(Form->imgBanner->Width(), 50);
+  EXPECT_EQ(Form->cbxTemplates->Text(), "Offer");
+  EXPECT_TRUE(Form->Image1->Visible());
+  EXPECT_GT(Form->Image1->Picture().Width(), 0);
+  EXPECT_TRUE(FileExists(Folder.Path() + "DBIMG1.DAT"));
+  // The icon reached the window the task bar shows.
+  const TBitmap icon = Display.NativeIcon(Form->Handle());
+  ASSERT_EQ(icon.Width(), 16);
+  EXPECT_EQ(icon.Pixel(3, 3), clRed);
 }
 
 TEST_F(MainForm, TemplatesAreListedAndTheFirstPreviewShows)

@@ -253,6 +253,21 @@ void THeadlessDisplay::SetNativeAlpha(HWND hwnd, uint8_t alpha)
     it->second.Alpha = alpha;
 }
 
+void THeadlessDisplay::SetNativeIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>&)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  auto it = FWindows.find(hwnd);
+  if (it != FWindows.end())
+    it->second.Icon = image;
+}
+
+TBitmap THeadlessDisplay::NativeIcon(HWND hwnd) const
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  const TScreenWindow* window = FindWindow(hwnd);
+  return window ? window->Icon : TBitmap();
+}
+
 void THeadlessDisplay::Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed)
 {
   std::lock_guard<std::mutex> lock(FLock);

@@ -51,6 +51,8 @@ public:
   std::optional<TRegion> NativeShape(HWND hwnd) const;
   uint8_t NativeAlpha(HWND hwnd) const;
   std::string NativeTitle(HWND hwnd) const;
+  // The icon the window last handed over (empty when none).
+  TBitmap NativeIcon(HWND hwnd) const;
   TNativeWindowInfo NativeInfo(HWND hwnd) const;
   // The window's pixels as last presented (window coordinates).
   TBitmap WindowPixels(HWND hwnd) const;
@@ -76,6 +78,7 @@ public:
   void RaiseNativeWindow(HWND hwnd) override;
   void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) override;
   void SetNativeAlpha(HWND hwnd, uint8_t alpha) override;
+  void SetNativeIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent) override;
   void Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed) override;
   void SetCursorShape(int cursorId) override;
   void SetPointerGrab(bool grab) override;
@@ -92,6 +95,7 @@ private:
     std::optional<TRegion> Shape;
     uint8_t Alpha = 255;
     TBitmap Pixels;
+    TBitmap Icon;
   };
 
   const TScreenWindow* FindWindow(HWND hwnd) const;

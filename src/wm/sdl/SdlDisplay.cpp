@@ -498,6 +498,38 @@ void TSdlDisplay::SetNativeAlpha(HWND hwnd, uint8_t alpha)
   });
 }
 
+void TSdlDisplay::SetNativeIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent)
+{
+  // The desktop takes 32-bit ARGB; SDL hands it on as _NET_WM_ICON on X11.
+  const int width = image.Width();
+  const int height = image.Height();
+  std::vector<uint32_t> argb;
+  if (!image.Empty()) {
+    argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* row = image.ScanLine(y);
+      for (int x = 0; x < width; ++x) {
+        const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+        const bool clear = index < transparent.size() && transparent[index];
+        argb[index] = (clear ? 0u : 0xFF000000u) | (uint32_t(row[x * 3 + 2]) << 16) |
+                      (uint32_t(row[x * 3 + 1]) << 8) | uint32_t(row[x * 3]);
+      }
+    }
+  }
+  Post([this, hwnd, width, height, argb = std::move(argb)]() mutable {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it == FWindows.end() || !it->second.Window || argb.empty())
+      return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+      return;
+    SDL_SetWindowIcon(it->second.Window, surface);
+    SDL_FreeSurface(surface);
+  });
+}
+
 void TSdlDisplay::Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed)
 {
   {

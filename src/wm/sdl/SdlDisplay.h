@@ -48,6 +48,7 @@ public:
   void RaiseNativeWindow(HWND hwnd) override;
   void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) override;
   void SetNativeAlpha(HWND hwnd, uint8_t alpha) override;
+  void SetNativeIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent) override;
   void Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed) override;
 
   void SetCursorShape(int cursorId) override;
