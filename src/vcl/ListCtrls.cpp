@@ -1336,8 +1336,12 @@ void TCustomComboBox::Paint()
   canvas.Brush().Color = Color();
   canvas.Brush().Style = TBrushStyle::bsSolid;
   canvas.FillRect(field);
+  // With no item selected the field still shows the kept text: a font name
+  // no list entry has, or a text set before the items came.
   const int index = ItemIndex();
-  if (index < 0 || index >= Items().Count())
+  const bool showsItem = index >= 0 && index < Items().Count();
+  const std::string keptText = TControl::GetText();
+  if (!showsItem && keptText.empty())
     return;
   const TRect item{field.Left + 1, field.Top + 1, field.Right - 1, field.Bottom - 1};
   TOwnerDrawState state = odComboBoxEdit;
@@ -1348,7 +1352,10 @@ void TCustomComboBox::Paint()
   canvas.Save();
   canvas.IntersectClipRect(item);
   try {
-    DrawItem(canvas, index, item, state);
+    if (showsItem)
+      DrawItem(canvas, index, item, state);
+    else
+      DrawRowText(canvas, item, item.Left + 2, keptText, state, Color(), Font().Color());
   } catch (...) {
     canvas.Restore();
     throw;

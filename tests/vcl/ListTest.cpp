@@ -814,6 +814,29 @@ TEST_F(Lists, TheColourBoxFieldShowsTheSwatch)
   EXPECT_EQ(Display.ScreenPixel(110 + 5, 110 + 5), clBlack);  // the swatch's frame
 }
 
+TEST_F(Lists, TheFieldShowsTheKeptTextWhenNoItemIsSelected)
+{
+  MakeForm();
+  auto* combo = MakeCombo({"one", "two"});
+  combo->SetText("not an item");
+  ASSERT_EQ(combo->ItemIndex(), -1);
+  auto* empty = MakeCombo({}, 40);
+  ShowForm();
+  // Something besides the field's colour is drawn in the first field (the
+  // text), nothing in the second, whose text is empty.
+  auto inkIn = [this](TComboBox& box) {
+    const TPoint from = box.ClientToScreen({4, 4});
+    const TRect field{from.X, from.Y, from.X + 76, from.Y + 13};
+    int ink = 0;
+    for (int y = field.Top; y < field.Bottom; ++y)
+      for (int x = field.Left; x < field.Right; ++x)
+        ink += Display.ScreenPixel(x, y) != ColorToRGB(box.Color()) ? 1 : 0;
+    return ink;
+  };
+  EXPECT_GT(inkIn(*combo), 10);
+  EXPECT_EQ(inkIn(*empty), 0);
+}
+
 TEST_F(Lists, TheFontBoxSelectsArialOrElseTheFirstFamily)
 {
   MakeForm();
