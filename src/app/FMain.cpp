@@ -132,8 +132,6 @@ void TfrmMain::CreateLinks()
   const auto makeLink = [this](int left, TAlignment alignment) {
     auto* link = new TLinkLabel(this);
     link->SetParent(panLinks);
-    link->SetLeft(left);
-    link->SetTop(9);
     link->SetAlignment(alignment);
     link->Font().SetName("Arial");
     link->Font().SetHeight(12);
@@ -142,6 +140,12 @@ void TfrmMain::CreateLinks()
     link->SetActiveFontColor(clBlue);
     link->SetCaption("Google");
     link->SetURL("https://www.google.com/");
+    // Placed with the size of its design-time caption: from here on a
+    // right-aligned link keeps its right edge when its caption changes.
+    int width = 0;
+    int height = 0;
+    link->CanAutoSize(width, height);
+    link->SetBounds(left, 9, width, height);
     return link;
   };
   lblLink1URL = makeLink(13, TAlignment::taLeftJustify);

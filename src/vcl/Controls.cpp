@@ -192,8 +192,11 @@ void TControl::AdjustSize()
     return;
   int width = FWidth;
   int height = FHeight;
-  if (CanAutoSize(width, height))
-    SetBounds(FLeft, FTop, width, height);
+  if (!CanAutoSize(width, height))
+    return;
+  // A control whose contents hang from its right edge grows to the left.
+  const int left = AutoSizeKeepsRightEdge() ? FLeft + FWidth - width : FLeft;
+  SetBounds(left, FTop, width, height);
 }
 
 void TControl::SetVisible(bool visible)

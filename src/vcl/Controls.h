@@ -214,6 +214,9 @@ public:
   virtual void PaintTo(TCanvas& canvas);
   // Asks the control for its preferred size (AutoSize); false keeps the size.
   virtual bool CanAutoSize(int& newWidth, int& newHeight);
+  // Whether sizing itself to its contents keeps the right edge in place
+  // (right-aligned text) instead of the left edge.
+  virtual bool AutoSizeKeepsRightEdge() const { return false; }
   virtual void Click();
 
 protected:

@@ -35,6 +35,10 @@ public:
   void SetFocusControl(TWinControl* control);
 
   bool CanAutoSize(int& newWidth, int& newHeight) override;
+  bool AutoSizeKeepsRightEdge() const override
+  {
+    return FAlignment == TAlignment::taRightJustify && !FWordWrap;
+  }
 
 protected:
   void Paint() override;

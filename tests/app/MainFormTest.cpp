@@ -172,6 +172,21 @@ TEST_F(MainForm, WithoutABrandingFileTheDesignTimeStateStays)
   EXPECT_EQ(Form->imgBanner->Top(), 65 / 2 - Form->imgBanner->Height() / 2);
 }
 
+TEST_F(MainForm, TheSecondLinkKeepsItsRightEdgeWhenItsCaptionChanges)
+{
+  Create();
+  TLinkLabel* link = Form->lblLink2URL;
+  EXPECT_EQ(link->Left(), 724);
+  EXPECT_EQ(Form->lblLink1URL->Left(), 13);
+  const int right = link->Left() + link->Width();
+  for (const char* caption : {"A much longer sponsor name", "X", ""}) {
+    link->SetCaption(caption);
+    EXPECT_EQ(link->Left() + link->Width(), right) << caption;
+  }
+  Form->lblLink1URL->SetCaption("A much longer sponsor name");
+  EXPECT_EQ(Form->lblLink1URL->Left(), 13);
+}
+
 TEST_F(MainForm, BrandingSetsCaptionBannerLinksAndRenamesTheBannerBack)
 {
   TBitmap banner(120, 100);
