@@ -1185,15 +1185,33 @@ void TWinControl::RouteMouseToChild(TMessage& message)
   const bool down = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_RBUTTONDOWN ||
                     message.Msg == WM_MBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
   const bool up = message.Msg == WM_LBUTTONUP || message.Msg == WM_RBUTTONUP || message.Msg == WM_MBUTTONUP;
+  const bool lastUp = up && (message.WParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0;
+  // The release of the last button gives the mouse back even when the
+  // handler it ran raised: the error box shown for that error, and every
+  // click after it, would otherwise go to the button that raised.
+  struct TReleaseOnLastUp {
+    TWinControl* Self;
+    TControl* Target;
+    bool Active;
+    ~TReleaseOnLastUp()
+    {
+      if (!Active)
+        return;
+      if (Target != nullptr) {
+        if (gCaptureControl != Target)
+          return;
+        gCaptureControl = nullptr;
+      }
+      if (Self->FHandle != nullptr && GetCapture() == Self->FHandle)
+        ReleaseCapture();
+    }
+  } release{this, target, lastUp};
   if (target == nullptr) {
     // The window keeps the mouse while a button is held, so the release
     // reaches it wherever it happens.
     if (down && GetCapture() != FHandle)
       SetCapture(FHandle);
     HandleMouseMessage(message);
-    if (up && (message.WParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == FHandle &&
-        FHandle != nullptr)
-      ReleaseCapture();
     return;
   }
   if (down) {
@@ -1202,13 +1220,6 @@ void TWinControl::RouteMouseToChild(TMessage& message)
   }
   const LPARAM childPoint = PointToLParam({p.X - target->FLeft, p.Y - target->FTop});
   target->Perform(message.Msg, message.WParam, childPoint);
-  if (up && (message.WParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) {
-    if (gCaptureControl == target) {
-      gCaptureControl = nullptr;
-      if (GetCapture() == FHandle)
-        ReleaseCapture();
-    }
-  }
 }
 
 void TWinControl::WndProc(TMessage& message)

@@ -61,6 +61,10 @@ void SetActiveWindowEx(HWND hwnd, int activationCode)
     state.Active = hwnd;
     if (window) {
       BringToTopLocked(window);
+      // After the raise, which lifts the windows it owns above it too: the
+      // keyboard goes to the activated window, not to the last one raised.
+      if (state.Display)
+        state.Display->FocusNativeWindow(hwnd);
       newMinimized = (window->Style & WS_MINIMIZE) != 0;
     }
     if (TWindow* previous = FindLocked(old))

@@ -51,7 +51,12 @@ public:
   virtual void ShowNativeWindow(HWND hwnd, bool show, bool activate) = 0;
   // Puts the window above the program's other windows. The core keeps the
   // full z-order (EnumTopLevelWindows); the display only follows raises.
+  // Raising never moves the keyboard: owned windows are raised with their
+  // owner while the owner is the one being activated.
   virtual void RaiseNativeWindow(HWND hwnd) = 0;
+  // The window system activated this window: it takes the keyboard focus of
+  // the desktop.
+  virtual void FocusNativeWindow(HWND hwnd) = 0;
   // The window's shape in window coordinates; none = rectangular.
   virtual void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) = 0;
   virtual void SetNativeAlpha(HWND hwnd, uint8_t alpha) = 0;

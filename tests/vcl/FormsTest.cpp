@@ -133,6 +133,59 @@ TEST_F(Forms, MessageDlgRunsModallyAndEnterPressesTheDefaultButton)
   EXPECT_EQ(MessageDlgCaption(TMsgDlgType::mtError), "Error");
 }
 
+TEST_F(Forms, AMessageBoxOwnsTheInputAndGivesItBackWhenItCloses)
+{
+  std::vector<std::string> log;
+  auto* form = App->CreateForm<TLoggingForm>(std::ref(log));
+  auto makeButton = [form](int top, std::function<void()> action) {
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetTop(top);
+    button->OnClick = [action](TComponent*) { action(); };
+    return button;
+  };
+  int starts = 0;
+  int finishes = 0;
+  HWND focusWhileShown = nullptr;
+  // The error of a handler reaches the application's error box while the
+  // button that raised it still holds the mouse.
+  std::thread enter;
+  TButton* load = makeButton(0, [&] {
+    enter = PressWhenShown(Display, "Error", VK_RETURN);
+    throw EConvertError("'big' is not a valid integer value");
+  });
+  TButton* start = makeButton(40, [&] { ++starts; });
+  TButton* finish = makeButton(80, [&] { ++finishes; });
+  form->Show();
+  Pump();
+  finish->SetFocus();
+  Pump();
+  for (int round = 0; round < 3; ++round) {
+    std::thread watch([&] {
+      for (int i = 0; i < 5000 && focusWhileShown == nullptr; ++i) {
+        HWND active = GetActiveWindow();
+        if (active != nullptr && GetWindowText(active) == "Error")
+          focusWhileShown = Display.NativeFocus();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    ClickOn(*load);
+    watch.join();
+    enter.join();
+    // While the box was up it had the desktop's keyboard; afterwards the
+    // window behind it has it again, and Return reached only the box.
+    EXPECT_NE(focusWhileShown, form->Handle());
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+    EXPECT_EQ(Display.NativeFocus(), form->Handle());
+    EXPECT_EQ(finishes, 0);
+    ClickOn(*start);
+    EXPECT_EQ(starts, round + 1);
+    focusWhileShown = nullptr;
+    finish->SetFocus();
+    Pump();
+  }
+}
+
 TEST_F(Forms, TimerTicksFollowTheClock)
 {
   TTimer timer(nullptr);

@@ -237,6 +237,19 @@ void THeadlessDisplay::ShowNativeWindow(HWND hwnd, bool show, bool)
 
 void THeadlessDisplay::RaiseNativeWindow(HWND) {}
 
+void THeadlessDisplay::FocusNativeWindow(HWND hwnd)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  if (FWindows.count(hwnd) != 0)
+    FNativeFocus = hwnd;
+}
+
+HWND THeadlessDisplay::NativeFocus() const
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  return FWindows.count(FNativeFocus) != 0 ? FNativeFocus : nullptr;
+}
+
 void THeadlessDisplay::SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape)
 {
   std::lock_guard<std::mutex> lock(FLock);

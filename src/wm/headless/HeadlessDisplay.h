@@ -51,6 +51,9 @@ public:
   std::optional<TRegion> NativeShape(HWND hwnd) const;
   uint8_t NativeAlpha(HWND hwnd) const;
   std::string NativeTitle(HWND hwnd) const;
+  // The window that was last given the desktop's keyboard focus (null when
+  // it is gone).
+  HWND NativeFocus() const;
   // The icon the window last handed over (empty when none).
   TBitmap NativeIcon(HWND hwnd) const;
   TNativeWindowInfo NativeInfo(HWND hwnd) const;
@@ -76,6 +79,7 @@ public:
   void SetNativeTitle(HWND hwnd, const std::string& title) override;
   void ShowNativeWindow(HWND hwnd, bool show, bool activate) override;
   void RaiseNativeWindow(HWND hwnd) override;
+  void FocusNativeWindow(HWND hwnd) override;
   void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) override;
   void SetNativeAlpha(HWND hwnd, uint8_t alpha) override;
   void SetNativeIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent) override;
@@ -108,6 +112,7 @@ private:
   TColor FDesktopColor = RGB(0, 128, 128);
   int FCursor = IDC_ARROW;
   bool FGrab = false;
+  HWND FNativeFocus = nullptr;
   TPoint FPointer;
   std::string FClipboard;
   int FBeeps = 0;

@@ -440,6 +440,24 @@ void TSdlDisplay::ShowNativeWindow(HWND hwnd, bool show, bool activate)
 
 void TSdlDisplay::RaiseNativeWindow(HWND hwnd)
 {
+  // Only the stacking order: SDL's raise also asks the window manager to
+  // activate the window, which is the business of FocusNativeWindow.
+  Post([this, hwnd] {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it == FWindows.end() || !it->second.Window || !it->second.Shown)
+      return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(it->second.Window, &info) && info.subsystem == SDL_SYSWM_X11) {
+      XRaiseWindow(info.info.x11.display, info.info.x11.window);
+      XFlush(info.info.x11.display);
+    }
+  });
+}
+
+void TSdlDisplay::FocusNativeWindow(HWND hwnd)
+{
   Post([this, hwnd] {
     std::lock_guard<std::mutex> lock(FLock);
     auto it = FWindows.find(hwnd);

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Modal boxes own the input. With a settings file that fails to load and the
+# Finish button focused, Load Configuration shows the error box; Return closes
+# it, must not press Finish behind it (no page file may appear), and the very
+# next click on the window (Start Wizard) must work. Repeated many times.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+program=${CORVELLA_PROGRAM:-build/default/program}
+[ -x "$program/corvella" ] || { echo "corvella not built: $program/corvella" >&2; exit 1; }
+artefacts="$root/build/e2e"
+mkdir -p "$artefacts"
+source e2e/lib.sh
+cp "$program/corvella" "$work/"
+cp -r "$program/Templates" "$work/"
+printf '<%%%%Title%%%%>Loaded<%%%%/Title%%%%>\r\n<%%%%HSize%%%%>big<%%%%/HSize%%%%>\r\n' >"$work/settings.dat"
+start_xvfb
+
+"$work/corvella" >"$work/corvella.log" 2>&1 &
+app_pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Corvella$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+cx=$((X + 4))
+cy=$((Y + 4 + 19))
+
+client_pixel() { pixel "$1" $((cx + $2)) $((cy + $3)); }
+shot() { sleep 0.4; import -window root "$1"; }
+click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.3; }
+# Presses the Finish button and lets go beside it: the button takes the
+# focus without being clicked.
+focus_finish() {
+  xdotool mousemove $((cx + 90)) $((cy + 238)) mousedown 1
+  sleep 0.2
+  xdotool mousemove $((cx + 300)) $((cy + 300)) mouseup 1
+  sleep 0.3
+}
+box_count() { xdotool search --onlyvisible --name '^Error$' 2>/dev/null | wc -l; }
+
+face="212,208,200"
+# Inside the template box of step 1; plain face beside the radio boxes of the
+# finish page.
+probe_x=174; probe_y=154
+
+rounds=${MODAL_ROUNDS:-8}
+click 68 16                       # Start Wizard
+for round in $(seq "$rounds"); do
+  for _ in 1 2 3 4; do click 180 505; done   # Next to the finish page
+  focus_finish
+  click 200 16                    # Load Configuration: the error box
+  sleep 0.5
+  expect "round $round: the error box is up" "$(box_count)" "1"
+  xdotool key Return              # closes the box
+  sleep 0.5
+  expect "round $round: the error box is gone" "$(box_count)" "0"
+  expect "round $round: Return did not press Finish" "$([ -e "$work/Output/squeeze.htm" ] && echo yes || echo no)" "no"
+  click 68 16                     # Start Wizard: the very next click
+  shot "$work/round.png"
+  shown=$(client_pixel "$work/round.png" $probe_x $probe_y)
+  expect "round $round: the first click after the box works" "$([ "$shown" != "$face" ] && echo step1 || echo "not step 1")" "step1"
+done
+
+if [ "$failures" -ne 0 ]; then
+  cp "$work"/*.png "$artefacts/" 2>/dev/null || true
+  cp "$work/corvella.log" "$artefacts/"; cat "$work/corvella.log"
+  echo "$failures check(s) failed; screenshots copied to $artefacts"
+  exit 1
+fi
+echo "e2e modal: all checks passed"
