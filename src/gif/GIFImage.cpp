@@ -965,8 +965,7 @@ int TGIFImage::AppendFrame(const TBitmap& picture, TPoint origin, TColorReductio
   frame->FFrameData->FrameSize = {picture.Width(), picture.Height()};
   // The table the frame is written with (until a key colour is set, which
   // writing takes into account), so that Palette and BitmapDepth answer.
-  const TReducedPicture reduced =
-      ReduceColors(picture, reduction, clNone);
+  const TReducedPicture reduced = ReduceColors(picture, reduction, clNone);
   frame->FFrameData->FrameColors = reduced.Colors;
   frame->FFrameData->FrameBits = reduced.Bits;
   frame->FOrigin = origin;
