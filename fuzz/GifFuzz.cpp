@@ -10,9 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  // Large frames take the same paths as small ones, only slower; a lower
-  // limit keeps the search fast and exercises the limit itself.
-  static const bool limited = (SetGifMaxFramePixels(uint64_t{1} << 20), true);
+  // Large frames take the same paths as small ones, only slower; lower
+  // limits keep the search fast and exercise the limits themselves.
+  static const bool limited =
+      (SetGifMaxFramePixels(uint64_t{1} << 20), SetGifMaxImagePixels(uint64_t{1} << 22), true);
   (void)limited;
   TGIFImage image;
   try {

@@ -35,6 +35,13 @@ seeds = {
     "format2.dat": archive(payload(2, [bmp(1, 1), None, None], [bmp(1, 1)], text, extra=[bmp(2, 1), None])),
     "nopictures.dat": archive(payload(0, [None, None, None], [], b"[VERSION]\nskinname=x\n")),
     "format4.dat": archive(payload(4, [None, None, None], [], b"")),
+    # Counts that claim the largest list there can be, over one or no entry.
+    "count-active-pictures.dat": archive(
+        payload(3, [None, None, None], [], b"[PICTURES]\nactivepicturescount=2147483647\n0=a.bmp\n")),
+    "count-objects.dat": archive(
+        payload(3, [None, None, None], [], b"[SKINOBJECTS]\ncount=2147483647\n5=c:caption\n")),
+    "count-controls.dat": archive(
+        payload(3, [None, None, None], [], b"[SKINCONTROLS]\ncount=2147483647\n0=p:panel\n")),
 }
 for name, data in seeds.items():
     with open("skin_archive/" + name, "wb") as f:

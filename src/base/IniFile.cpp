@@ -1,5 +1,7 @@
 #include "base/IniFile.h"
 
+#include <cstdint>
+
 #include "base/StrUtils.h"
 #include "base/StringList.h"
 
@@ -73,10 +75,61 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
   return entry ? entry->Value : defaultValue;
 }
 
+namespace {
+
+// The description's integer form: an optional sign, then decimal digits or
+// "0x"/"0X" and hexadecimal digits. Other prefixes ("$", a bare "x") are not
+// part of it. Hexadecimal stands for a 32-bit pattern, so colours may use
+// the top bit; decimal must fit a signed 32-bit number.
+bool TryReadDescriptionInteger(const std::string& text, int& value)
+{
+  size_t pos = 0;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  const bool hex = pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X');
+  if (hex)
+    pos += 2;
+  if (pos >= text.size())
+    return false;
+  uint64_t magnitude = 0;
+  for (; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    unsigned digit;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<unsigned>(c - '0');
+    else if (hex && c >= 'a' && c <= 'f')
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    else if (hex && c >= 'A' && c <= 'F')
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    else
+      return false;
+    magnitude = magnitude * (hex ? 16 : 10) + digit;
+    if (magnitude > 0xFFFFFFFFu)
+      return false;
+  }
+  if (hex) {
+    uint32_t bits = static_cast<uint32_t>(magnitude);
+    if (negative)
+      bits = 0u - bits;
+    value = static_cast<int32_t>(bits);
+    return true;
+  }
+  if (magnitude > (negative ? 2147483648u : 2147483647u))
+    return false;
+  value = static_cast<int>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
+  return true;
+}
+
+}  // namespace
+
 int TMemIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const
 {
   const TEntry* entry = FindEntry(section, key);
-  return entry ? StrToIntDef(entry->Value, defaultValue) : defaultValue;
+  int value = 0;
+  return entry && TryReadDescriptionInteger(entry->Value, value) ? value : defaultValue;
 }
 
 bool TMemIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
@@ -91,6 +144,15 @@ std::vector<std::string> TMemIniFile::SectionNames() const
     if (FSectionIndex.at(UpperCase(FSections[i].Name)) == i)
       names.push_back(FSections[i].Name);
   return names;
+}
+
+std::vector<std::pair<std::string, std::string>> TMemIniFile::SectionEntries(const std::string& section) const
+{
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (const TSection* found = FindSection(section))
+    for (const TEntry& entry : found->Entries)
+      entries.emplace_back(entry.Key, entry.Value);
+  return entries;
 }
 
 std::vector<std::string> TMemIniFile::SectionKeys(const std::string& section) const

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TStringList;
@@ -31,8 +32,8 @@ public:
   // The first value of key in section (the first section of that name).
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
-  // Decimal, or hexadecimal after "0x"/"0X" (read as StrToInt reads, so "$"
-  // works too and hexadecimal may use all 32 bits); missing or unparsable
+  // Decimal, or hexadecimal after "0x"/"0X" (hexadecimal may use all 32
+  // bits); "$" and a bare "x" are not prefixes here. Missing or unparsable
   // gives the default.
   int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
   // True only when the value reads as the integer 1; a missing or
@@ -42,6 +43,8 @@ public:
   std::vector<std::string> SectionNames() const;
   // The keys of a section in file order.
   std::vector<std::string> SectionKeys(const std::string& section) const;
+  // The key=value lines of a section in file order (duplicates included).
+  std::vector<std::pair<std::string, std::string>> SectionEntries(const std::string& section) const;
 
   // Writing, used when saving a description: sets the first key=value of the
   // first section of that name, or adds the key (and the section) at the end.

@@ -84,6 +84,8 @@ bool operator==(const TBitmap& a, const TBitmap& b)
   if (a.FWidth != b.FWidth || a.FHeight != b.FHeight)
     return false;
   const size_t rowBytes = static_cast<size_t>(a.FWidth) * 3;
+  if (rowBytes == 0)
+    return true;  // no pixels, and no memory to compare
   for (int y = 0; y < a.FHeight; ++y)
     if (std::memcmp(a.ScanLine(y), b.ScanLine(y), rowBytes) != 0)
       return false;

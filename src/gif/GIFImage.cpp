@@ -30,6 +30,8 @@ const char* const SStreamReadError = "Stream read error";
 
 constexpr uint64_t kDefaultMaxFramePixels = uint64_t{1} << 26;
 std::atomic<uint64_t> gMaxFramePixels{kDefaultMaxFramePixels};
+constexpr uint64_t kDefaultMaxImagePixels = uint64_t{1} << 28;
+std::atomic<uint64_t> gMaxImagePixels{kDefaultMaxImagePixels};
 
 // Index buffers up to this size stay allocated between decodes.
 constexpr size_t kScratchKeptBytes = size_t{16} << 20;
@@ -183,6 +185,10 @@ uint64_t GifMaxFramePixels() { return gMaxFramePixels.load(std::memory_order_rel
 
 void SetGifMaxFramePixels(uint64_t pixels) { gMaxFramePixels.store(pixels, std::memory_order_relaxed); }
 
+uint64_t GifMaxImagePixels() { return gMaxImagePixels.load(std::memory_order_relaxed); }
+
+void SetGifMaxImagePixels(uint64_t pixels) { gMaxImagePixels.store(pixels, std::memory_order_relaxed); }
+
 // ---------------------------------------------------------------------------
 // TExtension
 
@@ -278,6 +284,13 @@ void TGIFFrame::Decode() const
   const uint64_t pixelCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
   if (pixelCount > GifMaxFramePixels())
     throw EOutOfMemory("Out of memory");
+  if (FParentImage && FParentImage->FDecodedPixels + pixelCount > GifMaxImagePixels())
+    throw EOutOfMemory("Out of memory");
+  if (pixelCount == 0) {
+    // Nothing to decode; the data is not even looked at.
+    FDecodedBitmap = std::make_shared<TBitmap>(width, height);
+    return;
+  }
 
   // The decoder and the index buffer are kept per thread and reused, so
   // decoding a sequence of frames touches no fresh memory but the bitmaps.
@@ -333,6 +346,8 @@ void TGIFFrame::Decode() const
     y += FInterlacedRows ? kPassStep[pass] : 1;
   }
   FDecodedBitmap = std::move(bitmap);
+  if (FParentImage)
+    FParentImage->FDecodedPixels += pixelCount;
   // A buffer left over from a very large frame is not worth keeping.
   if (scratch.size() > kScratchKeptBytes) {
     scratch.clear();
@@ -356,7 +371,7 @@ public:
 
 private:
   void ReadHeader();
-  void ReadExtension(std::vector<TExtension>& collected);
+  bool ReadExtension(std::vector<TExtension>& collected);
   void ReadSubBlocks(std::vector<std::string>& blocks);
   void ReadFrame(std::vector<TExtension>& collected);
 
@@ -373,7 +388,12 @@ void TGIFReader::Read()
   uint8_t next = FReader.Byte();
   while (next != kBlockTerminator && next != kTrailer) {
     while (next == kExtensionIntroducer) {
-      ReadExtension(collected);
+      if (!ReadExtension(collected)) {
+        // Cut off inside the extension's fixed part: like any other
+        // truncation, the frames read so far stay and the image is marked.
+        FImage.FDamaged = true;
+        return;
+      }
       next = FReader.AtEnd() ? kTrailer : FReader.Byte();
     }
     if (next == kImageSeparator) {
@@ -447,8 +467,10 @@ void TGIFReader::ReadSubBlocks(std::vector<std::string>& blocks)
   }
 }
 
-void TGIFReader::ReadExtension(std::vector<TExtension>& collected)
+bool TGIFReader::ReadExtension(std::vector<TExtension>& collected)
 {
+  if (FReader.AtEnd())
+    return false;
   const uint8_t label = FReader.Byte();
   TExtension extension;
   switch (label) {
@@ -468,7 +490,11 @@ void TGIFReader::ReadExtension(std::vector<TExtension>& collected)
     throw EInvalidGraphicOperation(ErrorWithLabel(label));
   }
   if (extension.Kind != TExtensionKind::ekComment) {
+    if (FReader.AtEnd())
+      return false;
     const uint8_t size = FReader.Byte();
+    if (FReader.Remaining() < size)
+      return false;
     const uint8_t* fixed = FReader.Take(size);
     extension.FixedPart.push_back(static_cast<char>(size));
     extension.FixedPart.append(reinterpret_cast<const char*>(fixed), size);
@@ -479,7 +505,7 @@ void TGIFReader::ReadExtension(std::vector<TExtension>& collected)
   case TExtensionKind::ekPlainText:
     // Text drawn over the screen is not shown; nor is what was meant for it.
     collected.clear();
-    return;
+    return true;
   case TExtensionKind::ekApplication: {
     const std::string& fixed = extension.FixedPart;
     const bool isLoopApplication =
@@ -494,13 +520,14 @@ void TGIFReader::ReadExtension(std::vector<TExtension>& collected)
         FImage.FLoopCount = std::min(count, kMaxLoopCount);
       }
     }
-    return;
+    return true;
   }
   case TExtensionKind::ekGraphicControl:
   case TExtensionKind::ekComment:
     collected.push_back(std::move(extension));
-    return;
+    return true;
   }
+  return true;
 }
 
 void TGIFReader::ReadFrame(std::vector<TExtension>& collected)
@@ -819,6 +846,7 @@ void TGIFImage::Reset()
   FHasLoopBlock = false;
   FDamaged = false;
   FFormatVersion = gvNone;
+  FDecodedPixels = 0;
 }
 
 void TGIFImage::Clear()
@@ -922,6 +950,7 @@ void TGIFImage::Assign(const TGIFImage& source)
   FHasLoopBlock = source.FHasLoopBlock;
   FDamaged = source.FDamaged;
   FFormatVersion = source.FFormatVersion;
+  FDecodedPixels = source.FDecodedPixels;
   if (source.TransparentEnabled() != TransparentEnabled())
     TGraphic::SetTransparent(source.TransparentEnabled());
   Changed();
@@ -929,9 +958,16 @@ void TGIFImage::Assign(const TGIFImage& source)
 
 int TGIFImage::AppendFrame(const TBitmap& picture, TPoint origin, TColorReduction reduction)
 {
+  if (picture.Width() <= 0 || picture.Height() <= 0)
+    throw EInvalidGraphicOperation(SGIFNoData);
   auto frame = std::make_unique<TGIFFrame>(this);
   frame->FDecodedBitmap = std::make_shared<const TBitmap>(picture);
   frame->FFrameData->FrameSize = {picture.Width(), picture.Height()};
+  // The table the frame is written with (until a key colour is set, which
+  // writing takes into account), so that Palette and BitmapDepth answer.
+  const TReducedPicture reduced = ReduceColors(picture, reduction, clNone);
+  frame->FFrameData->FrameColors = reduced.Colors;
+  frame->FFrameData->FrameBits = reduced.Bits;
   frame->FOrigin = origin;
   frame->FHasLocalTable = true;
   frame->FReduction = reduction;

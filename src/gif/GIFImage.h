@@ -54,6 +54,12 @@ void RegisterGifPicture();
 // changed. The descriptor alone can ask for 65535 x 65535 pixels (12 GB).
 uint64_t GifMaxFramePixels();
 void SetGifMaxFramePixels(uint64_t pixels);
+// The most pixels one image holds decoded over all its frames; decoding a
+// frame beyond it raises EOutOfMemory "Out of memory" and keeps the frames
+// decoded before. Process-wide, 2^28 pixels (768 MB of bitmaps) unless
+// changed: a small file can declare many frames at the largest size.
+uint64_t GifMaxImagePixels();
+void SetGifMaxImagePixels(uint64_t pixels);
 
 enum TGIFVersion : int { gvNone = 0, gv87a = 1, gv89a = 2 };
 
@@ -115,7 +121,8 @@ public:
   // The decoded picture at the frame's own size, made on first access and
   // held from then on. Raises EInvalidGraphicOperation (SGIFColorCount) when
   // the frame has no usable colour table, and EOutOfMemory "Out of memory"
-  // for a frame of more than GifMaxFramePixels; damaged data only sets
+  // for a frame of more than GifMaxFramePixels or one that would take the
+  // image's decoded frames past GifMaxImagePixels; damaged data only sets
   // Damaged.
   const TBitmap& DecodedBitmap() const;
   bool HasBitmap() const { return FDecodedBitmap != nullptr; }
@@ -205,7 +212,10 @@ public:
   // Adds a frame made from a 24-bit picture, placed at origin. It is written
   // with its own colour table of at most 256 colours, made by reduction
   // (grey shades whenever the frame is marked GrayReduced); pixels of the
-  // frame's KeyColor always keep an entry of their own. Returns its index.
+  // frame's KeyColor always keep an entry of their own. The frame's table
+  // is that reduction's from the start. Returns its index. A picture
+  // without pixels raises SGIFNoData: a GIF frame of width or height 0
+  // stands for the screen's size.
   int AppendFrame(const TBitmap& picture, TPoint origin = {},
                   TColorReduction reduction = TColorReduction::rmPopular);
 
@@ -271,4 +281,6 @@ private:
   bool FHasLoopBlock = false;
   bool FDamaged = false;
   TGIFVersion FFormatVersion = gvNone;
+  // Pixels of the bitmaps this image's frames decoded (GifMaxImagePixels).
+  mutable uint64_t FDecodedPixels = 0;
 };

@@ -70,6 +70,16 @@ TReducedPicture MapPixels(const TBitmap& picture, std::vector<TColor> colors, TC
   TReducedPicture result;
   int keepIndex = -1;
   if (keepColor != clNone) {
+    // The kept colour must have one entry only: a reader takes every pixel
+    // of that colour as transparent, and the writer marks the first entry
+    // of it. An entry of the reduced table that equals it (black in a fixed
+    // palette, say) moves by one step per channel, so the pixels mapped to
+    // it look the same and stay opaque.
+    for (TColor& color : colors)
+      if (color == keepColor) {
+        auto step = [](uint8_t value) { return static_cast<uint8_t>(value < 255 ? value + 1 : value - 1); };
+        color = RGB(step(GetRValue(color)), step(GetGValue(color)), step(GetBValue(color)));
+      }
     keepIndex = static_cast<int>(colors.size());
     colors.push_back(keepColor);
   }

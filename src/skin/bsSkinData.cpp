@@ -93,9 +93,17 @@ void TbsSkinData::LoadCompressedStoredSkin(const TbsCompressedStoredSkin& stored
   PictureName = ini.ReadString("PICTURES", "picture", "");
   InactivePictureName = ini.ReadString("PICTURES", "inactivepicture", "");
   MaskName = ini.ReadString("PICTURES", "mask", "");
-  const int count = ini.ReadInteger("PICTURES", std::string("activepictures") + "count", 0);
-  for (int i = 0; i < count; ++i)
-    ActivePictureNames.Add(ini.ReadString("PICTURES", std::to_string(i), ""));
+  // One name per index up to the last named index or the last active
+  // picture, whichever is further; a damaged count asks for no more.
+  const std::map<int, std::string> names =
+      ReadIndexedEntries(ini, "PICTURES", std::string("activepictures") + "count");
+  const int named = names.empty() ? 0 : names.rbegin()->first + 1;
+  const int count = std::min(ini.ReadInteger("PICTURES", std::string("activepictures") + "count", 0),
+                             std::max(named, static_cast<int>(ActivePictures.size())));
+  for (int i = 0; i < count; ++i) {
+    const auto found = names.find(i);
+    ActivePictureNames.Add(found != names.end() ? found->second : std::string());
+  }
 
   ReadFormInfo(ini);
   PopupWindow.LoadFromIni(ini);
@@ -159,10 +167,10 @@ void TbsSkinData::SplitNameKind(const std::string& entry, std::string& name, std
 
 void TbsSkinData::ReadSkinObjects(const TMemIniFile& ini)
 {
-  const int count = ini.ReadInteger("SKINOBJECTS", "count", 0);
-  for (int i = 0; i < count; ++i) {
+  // Indexes without a key read as an empty entry, which creates nothing.
+  for (const auto& [index, entry] : ReadIndexedEntries(ini, "SKINOBJECTS", "count")) {
     std::string name, kind;
-    SplitNameKind(ini.ReadString("SKINOBJECTS", std::to_string(i), ""), name, kind);
+    SplitNameKind(entry, name, kind);
     std::unique_ptr<TbsDataSkinObject> record = CreateSkinObjectRecord(kind, name);
     if (record == nullptr)
       continue;
@@ -173,10 +181,10 @@ void TbsSkinData::ReadSkinObjects(const TMemIniFile& ini)
 
 void TbsSkinData::ReadSkinControls(const TMemIniFile& ini)
 {
-  const int count = ini.ReadInteger("SKINCONTROLS", "count", 0);
-  for (int i = 0; i < count; ++i) {
+  // Indexes without a key read as an empty entry, which creates nothing.
+  for (const auto& [index, entry] : ReadIndexedEntries(ini, "SKINCONTROLS", "count")) {
     std::string name, kind;
-    SplitNameKind(ini.ReadString("SKINCONTROLS", std::to_string(i), ""), name, kind);
+    SplitNameKind(entry, name, kind);
     std::unique_ptr<TbsDataSkinControl> record = CreateSkinControlRecord(kind, name);
     if (record == nullptr)
       continue;

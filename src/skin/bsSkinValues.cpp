@@ -127,6 +127,33 @@ std::string SkinEnumerationToText(const TbsEnumeration& enumeration, uint8_t val
   return enumeration.Names[enumeration.OtherValue];
 }
 
+std::map<int, std::string> ReadIndexedEntries(const TMemIniFile& ini, const std::string& section,
+                                              const std::string& countKey)
+{
+  std::map<int, std::string> entries;
+  const int count = ini.ReadInteger(section, countKey, 0);
+  if (count <= 0)
+    return entries;
+  for (const auto& [key, value] : ini.SectionEntries(section)) {
+    // Only the decimal spelling of an index names it: no sign, no leading
+    // zero, no blank.
+    if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == '0'))
+      continue;
+    int64_t index = 0;
+    bool digits = true;
+    for (char c : key) {
+      if (c < '0' || c > '9') {
+        digits = false;
+        break;
+      }
+      index = index * 10 + (c - '0');
+    }
+    if (digits && index < count)
+      entries.try_emplace(static_cast<int>(index), value);
+  }
+  return entries;
+}
+
 // ---------------------------------------------------------------------------
 
 void TbsIniFieldReader::Text(const char*, const char* key, std::string& value, const char* defaultValue)

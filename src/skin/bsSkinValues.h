@@ -8,6 +8,7 @@
 // never disagree about a key or a default.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "gfx/Color.h"
@@ -79,6 +80,14 @@ std::string SkinFontStyleToText(TFontStyles style);
 
 uint8_t ParseSkinEnumeration(const TbsEnumeration& enumeration, const std::string& text);
 std::string SkinEnumerationToText(const TbsEnumeration& enumeration, uint8_t value);
+
+// An indexed list of a section: the count under countKey, then keys "0",
+// "1", ... up to count-1. Returns index -> value for the indexes that have a
+// key (the first line of each), in index order. Only the keys that exist are
+// visited, so a damaged count costs nothing: an index without a key reads as
+// the empty text.
+std::map<int, std::string> ReadIndexedEntries(const TMemIniFile& ini, const std::string& section,
+                                              const std::string& countKey);
 
 // The list of fields of a record, seen one at a time. `field` is the field's
 // name as the code spells it, `key` the INI key (null for a field that has no

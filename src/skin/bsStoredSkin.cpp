@@ -109,14 +109,14 @@ void TbsCompressedStoredSkin::LoadFromSkinIni(const std::string& fileName)
     WritePictureSlot(payload, bitmap);
   }
 
+  // Each picture is loaded as its index comes up, so a count beyond the
+  // named pictures fails at the first missing one instead of first building
+  // a list of that length.
   const int count = ini.ReadInteger("PICTURES", std::string("activepictures") + "count", 0);
-  std::vector<std::string> names;
-  for (int i = 0; i < count; ++i)
-    names.push_back(ini.ReadString("PICTURES", std::to_string(i), ""));
   WriteInt32(payload, std::max(count, 0));
-  for (const std::string& name : names) {
+  for (int i = 0; i < count; ++i) {
     TBitmap bitmap;
-    LoadBmpFile(folder + name, bitmap);
+    LoadBmpFile(folder + ini.ReadString("PICTURES", std::to_string(i), ""), bitmap);
     WriteBmpImage(payload, bitmap);
   }
 

@@ -321,7 +321,9 @@ TbsFrameBorderImages BuildFrameBorderImages(const TBitmap& picture, const TRect&
   // The side strips: columns [left, right) of the picture between the
   // corner rows, with the rows above `top` and below `bottom` inside the
   // client band copied to the strip's ends.
-  auto buildSide = [&](TBitmap& side, int sideW, int left, int right, int top, int bottom, bool stretchIt) {
+  // The client rect is captured by name: clang 14 cannot capture a
+  // structured binding implicitly.
+  auto buildSide = [&, &CL = CL](TBitmap& side, int sideW, int left, int right, int top, int bottom, bool stretchIt) {
     if (sideW <= 0 || stripH <= 0 || bottom - top <= 0)
       return;
     side.SetSize(sideW, stripH);

@@ -59,11 +59,13 @@ TEST(MemIniFile, IntegersAndBooleans)
 {
   const TMemIniFile ini = Parse(
       "[s]\n"
-      "dec=42\nneg=-7\nhex=0x1F\nHEX=0XFF\ncolor=0xFFFFFFFF\ndollar=$10\n"
+      "dec=42\nneg=-7\nhex=0x1F\nHEX=0XFF\ncolor=0xFFFFFFFF\ndollar=$10\nbarex=x1F\nupperx=X1F\n"
       "bad=12px\nempty=\nspace=1 2\njusthex=0x\n"
       "one=1\ntwo=2\ntrue=true\nzero=0\n");
   const std::pair<const char*, int> integers[] = {
-      {"dec", 42}, {"neg", -7}, {"hex", 31}, {"color", -1}, {"dollar", 16},
+      {"dec", 42}, {"neg", -7}, {"hex", 31}, {"color", -1},
+      // Only "0x"/"0X" marks hexadecimal in a description.
+      {"dollar", -99}, {"barex", -99}, {"upperx", -99},
       {"bad", -99}, {"empty", -99}, {"space", -99}, {"justhex", -99}, {"missing", -99},
   };
   for (const auto& [key, value] : integers)

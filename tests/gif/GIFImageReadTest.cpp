@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "base/Exception.h"
 #include "gif/GIFImage.h"
 #include "gif/GifTestSupport.h"
@@ -439,4 +441,90 @@ TEST(GIFImageRead, FormDataHasItsLengthInFront)
 
   TMemoryStream shortStream(std::string("\x10\0\0\0GIF", 7));
   EXPECT_THROW(copy.ReadFormData(shortStream), EReadError);
+}
+
+TEST(GIFImageRead, DataEndingInsideAnExtensionKeepsTheFramesAndMarksTheImage)
+{
+  struct TCase {
+    const char* Name;
+    std::string Data;
+    int Frames;
+  };
+  const TCase cases[] = {
+      {"inside a graphic control", TwoByTwo().Bytes({0x21, 0xF9, 0x04, 0x01}).Data(), 1},
+      {"after a graphic control's label", TwoByTwo().Bytes({0x21, 0xF9}).Data(), 1},
+      {"inside an application block", TwoByTwo().Bytes({0x21, 0xFF, 0x0B, 'N', 'E', 'T'}).Data(), 1},
+      {"an introducer alone after the header", TGifBuilder().Header(2, 2, kFourColors).Bytes({0x21}).Data(), 0},
+  };
+  for (const TCase& c : cases) {
+    std::unique_ptr<TGIFImage> image;
+    EXPECT_NO_THROW(image = LoadGif(c.Data)) << c.Name;
+    if (!image)
+      continue;
+    EXPECT_EQ(image->FrameCount(), c.Frames) << c.Name;
+    EXPECT_TRUE(image->Damaged()) << c.Name;
+    if (c.Frames > 0) {
+      EXPECT_EQ(PixelsOf(image->Frame(0).DecodedBitmap()), kFourColors);
+    }
+  }
+}
+
+TEST(GIFImageRead, FramesWithoutPixelsDecodeToAnEmptyBitmap)
+{
+  // A size of 0 takes the screen's, which may be 0 as well.
+  struct TCase {
+    const char* Name;
+    int ScreenWidth, ScreenHeight, Width, Height;
+  };
+  const TCase cases[] = {{"0 x 0 on a 0 x 0 screen", 0, 0, 0, 0}, {"0 x 3 on a 0 x 0 screen", 0, 0, 0, 3},
+                         {"5 x 0 on a 0 x 0 screen", 0, 0, 5, 0}};
+  for (const TCase& c : cases) {
+    const std::string data = TGifBuilder()
+                                 .Header(c.ScreenWidth, c.ScreenHeight, kFourColors)
+                                 .FrameCode(0, 0, c.Width, c.Height, std::string("\x02\x00", 2))
+                                 .Frame(0, 0, 1, 1, {2})
+                                 .Trailer()
+                                 .Data();
+    // Loaded on a thread of its own, whose decoding buffers are still empty.
+    std::unique_ptr<TGIFImage> image;
+    std::thread([&] { image = LoadGif(data); }).join();
+    ASSERT_EQ(image->FrameCount(), 2) << c.Name;
+    const TBitmap& empty = image->Frame(0).DecodedBitmap();
+    EXPECT_EQ(empty.Width(), c.Width) << c.Name;
+    EXPECT_EQ(empty.Height(), c.Height) << c.Name;
+    EXPECT_TRUE(empty == TBitmap(c.Width, c.Height)) << c.Name;
+    TBitmap target(4, 4);
+    target.Fill(clWhite);
+    image->Frame(0).Draw(target, target.BoundsRect(), true);
+    EXPECT_EQ(image->Frame(1).DecodedBitmap().Pixel(0, 0), kFourColors[2]) << c.Name;
+  }
+}
+
+TEST(GIFImageRead, DecodedFramesAreBoundedPerImage)
+{
+  struct TLimit {
+    uint64_t Saved = GifMaxImagePixels();
+    ~TLimit() { SetGifMaxImagePixels(Saved); }
+  } restore;
+  TGifBuilder gif;
+  gif.Header(16, 16, kFourColors);
+  for (int i = 0; i < 5; ++i)
+    gif.Frame(0, 0, 16, 16, std::vector<uint8_t>(256, static_cast<uint8_t>(i % 4)));
+  SetGifMaxImagePixels(3 * 256);
+
+  auto image = LoadGif(gif.Trailer().Data());
+  ASSERT_EQ(image->FrameCount(), 5);
+  image->Frame(1).DecodedBitmap();
+  image->Frame(2).DecodedBitmap();
+  image->Frame(0).DecodedBitmap();  // held: not counted again
+  EXPECT_EQ(ErrorOf([&] { image->Frame(3).DecodedBitmap(); }), "EOutOfMemory: Out of memory");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(image->Frame(i).DecodedBitmap().Pixel(5, 5), kFourColors[static_cast<size_t>(i)]) << i;
+  EXPECT_FALSE(image->Frame(3).HasBitmap());
+  EXPECT_FALSE(image->Frame(4).HasBitmap());
+
+  // A new load starts a new count.
+  TMemoryStream again(gif.Data());
+  image->ReadFromStream(again);
+  EXPECT_NO_THROW(image->Frame(1).DecodedBitmap());
 }

@@ -230,3 +230,58 @@ TEST(GIFImageWrite, SavedFilesOpenInImageMagick)
   ASSERT_EQ(std::system(command.c_str()), 0) << TTempFolder::Read(folder.File("identify.txt"));
   EXPECT_EQ(TTempFolder::Read(folder.File("identify.txt")), "20 20 20 10 0\n20 20 10 20 25\n");
 }
+
+TEST(GIFImageWrite, TheKeyColourMarksOnlyTheKeyPixels)
+{
+  // Key black beside a colour every reduction maps to black: written and
+  // read back, only the key pixel is left out when drawn.
+  TBitmap picture(3, 1);
+  picture.SetPixel(0, 0, clBlack);
+  picture.SetPixel(1, 0, RGB(0, 0, 1));
+  picture.SetPixel(2, 0, clWhite);
+  const std::pair<const char*, TColorReduction> reductions[] = {
+      {"popular", TColorReduction::rmPopular},         {"grey", TColorReduction::rmGrayscale},
+      {"quantize", TColorReduction::rmQuantize},       {"web palette", TColorReduction::rmWebPalette},
+      {"7-8-4 levels", TColorReduction::rmRGB784},     {"pure channels", TColorReduction::rmPureRGB},
+  };
+  for (const auto& [name, reduction] : reductions) {
+    TGIFImage image;
+    image.AppendFrame(picture, {}, reduction);
+    image.Frame(0).SetKeyColor(clBlack);
+    auto copy = LoadGif(SaveGif(image));
+    ASSERT_EQ(copy->Frame(0).KeyColor(), clBlack) << name;
+    TBitmap target(3, 1);
+    target.Fill(clRed);
+    copy->Frame(0).Draw(target, target.BoundsRect(), true);
+    EXPECT_EQ(target.Pixel(0, 0), clRed) << name << ": the key pixel is left out";
+    const TColor nearBlack = target.Pixel(1, 0);
+    EXPECT_NE(nearBlack, clRed) << name << ": the pixel beside it is drawn";
+    EXPECT_LE(GetRValue(nearBlack) + GetGValue(nearBlack) + GetBValue(nearBlack), 6) << name;
+    EXPECT_NE(target.Pixel(2, 0), clRed) << name;
+  }
+}
+
+TEST(GIFImageWrite, AppendedFramesHaveATableAndPixels)
+{
+  TGIFImage image;
+  TBitmap few(5, 3);
+  few.Fill(clNavy);
+  few.SetPixel(2, 1, clYellow);
+  image.AppendFrame(few);
+  EXPECT_EQ(image.Frame(0).BitmapDepth(), 1);
+  const std::vector<TColor> palette = image.Palette();
+  ASSERT_EQ(palette.size(), 2u);
+  EXPECT_NE(std::find(palette.begin(), palette.end(), clNavy), palette.end());
+  EXPECT_NE(std::find(palette.begin(), palette.end(), clYellow), palette.end());
+
+  // A GIF frame of width or height 0 would read back at the screen's size.
+  for (const TBitmap& empty : {TBitmap(0, 0), TBitmap(4, 0), TBitmap(0, 4)}) {
+    try {
+      image.AppendFrame(empty);
+      ADD_FAILURE() << "no error";
+    } catch (const EInvalidGraphicOperation& error) {
+      EXPECT_EQ(error.Message(), SGIFNoData);
+    }
+  }
+  EXPECT_EQ(image.FrameCount(), 1);
+}

@@ -178,6 +178,35 @@ TEST(SkinData, RecordListsFollowTheirEntries)
   EXPECT_EQ(data.FindSkinObject("close"), -1);
 }
 
+TEST(SkinData, DamagedCountsReadOnlyTheEntriesThatExist)
+{
+  // Each count claims the largest list there can be; only the keys given
+  // may turn into names and records, in index order, the first line of a
+  // key counting. "01", "+1" and "1 x" do not spell an index.
+  TbsSkinData data(nullptr);
+  Load(data,
+       "[PICTURES]\nactivepicturescount=2147483647\n2=c.bmp\n0=a.bmp\n"
+       "[SKINOBJECTS]\ncount=2147483647\n1=b:button\n0=a:caption\n1=dup:button\n01=x:button\n"
+       "[SKINCONTROLS]\ncount=2147483647\n+1=y:panel\n1 x=z:panel\n4=p:panel\n",
+       1);
+  EXPECT_EQ(data.ActivePictureNames.Count(), 3);
+  EXPECT_EQ(data.ActivePictureNames.Text(), "a.bmp\r\n\r\nc.bmp\r\n");
+  ASSERT_EQ(data.SkinObjects.size(), 2u);
+  EXPECT_EQ(data.SkinObjects[0]->IDName, "a");
+  EXPECT_EQ(data.SkinObjects[1]->IDName, "b");
+  ASSERT_EQ(data.SkinControls.size(), 1u);
+  EXPECT_EQ(data.SkinControls[0]->IDName, "p");
+  EXPECT_FALSE(data.IsEmpty());
+
+  // A count below an index still cuts the list there; one above the named
+  // entries still gives a name to every active picture.
+  Load(data, "[PICTURES]\nactivepicturescount=2\n0=a.bmp\n[SKINCONTROLS]\ncount=1\n0=p:panel\n1=q:panel\n", 3);
+  EXPECT_EQ(data.ActivePictureNames.Count(), 2);
+  EXPECT_EQ(data.SkinControls.size(), 1u);
+  Load(data, "[PICTURES]\nactivepicturescount=9\n0=a.bmp\n", 3);
+  EXPECT_EQ(data.ActivePictureNames.Count(), 3);
+}
+
 TEST(SkinData, SplitNameKindSplitsAtTheFirstColon)
 {
   const struct {
