@@ -1,6 +1,7 @@
 #include "os/Registry.h"
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -16,6 +17,8 @@ namespace {
 struct TStore {
   std::mutex Lock;
   std::map<std::string, std::string> Values;  // "root|KEY|NAME" upper-cased key and name
+  // Values looked up when first read, by slot.
+  std::map<std::string, std::function<std::string()>> Deferred;
 };
 
 TStore& Store()
@@ -137,17 +140,39 @@ std::optional<std::string> ReadString(THKey root, const std::string& key, const 
 {
   TStore& store = Store();
   std::lock_guard<std::mutex> guard(store.Lock);
-  auto it = store.Values.find(Slot(root, key, name));
+  const std::string slot = Slot(root, key, name);
+  if (auto deferred = store.Deferred.find(slot); deferred != store.Deferred.end()) {
+    // Looked up once, under the lock, so a second reader waits for the
+    // answer instead of finding the slot empty.
+    const std::function<std::string()> lookUp = std::move(deferred->second);
+    store.Deferred.erase(deferred);
+    const std::string value = lookUp();
+    if (!value.empty())
+      store.Values[slot] = value;
+  }
+  auto it = store.Values.find(slot);
   if (it == store.Values.end())
     return std::nullopt;
   return it->second;
+}
+
+void DeferString(THKey root, const std::string& key, const std::string& name,
+                 std::function<std::string()> lookUp)
+{
+  TStore& store = Store();
+  std::lock_guard<std::mutex> guard(store.Lock);
+  const std::string slot = Slot(root, key, name);
+  store.Values.erase(slot);
+  store.Deferred[slot] = std::move(lookUp);
 }
 
 void WriteString(THKey root, const std::string& key, const std::string& name, const std::string& value)
 {
   TStore& store = Store();
   std::lock_guard<std::mutex> guard(store.Lock);
-  store.Values[Slot(root, key, name)] = value;
+  const std::string slot = Slot(root, key, name);
+  store.Deferred.erase(slot);
+  store.Values[slot] = value;
 }
 
 void DeleteKey(THKey root, const std::string& key)
@@ -157,6 +182,8 @@ void DeleteKey(THKey root, const std::string& key)
   const std::string prefix = std::to_string(static_cast<uint32_t>(root)) + "|" + NormalKey(key) + "|";
   for (auto it = store.Values.lower_bound(prefix); it != store.Values.end() && it->first.rfind(prefix, 0) == 0;)
     it = store.Values.erase(it);
+  for (auto it = store.Deferred.lower_bound(prefix); it != store.Deferred.end() && it->first.rfind(prefix, 0) == 0;)
+    it = store.Deferred.erase(it);
 }
 
 void Clear()
@@ -164,6 +191,7 @@ void Clear()
   TStore& store = Store();
   std::lock_guard<std::mutex> guard(store.Lock);
   store.Values.clear();
+  store.Deferred.clear();
 }
 
 std::string FindBrowserCommand()
@@ -187,9 +215,9 @@ std::string FindBrowserCommand()
 
 void LoadSystemValues()
 {
-  const std::string command = FindBrowserCommand();
-  if (!command.empty())
-    WriteString(THKey::HKEY_CLASSES_ROOT, "\\htmlfile\\shell\\open\\command", "", command);
+  // Asking the desktop for its browser starts a chain of helper programs
+  // that takes most of a second; only a web action needs the answer.
+  DeferString(THKey::HKEY_CLASSES_ROOT, "\\htmlfile\\shell\\open\\command", "", FindBrowserCommand);
 }
 
 }  // namespace Registry

@@ -6,6 +6,7 @@
 // backslash; the empty value name is a key's default value.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,10 @@ namespace Registry {
 // The value, or nothing when the key or value does not exist.
 std::optional<std::string> ReadString(THKey root, const std::string& key, const std::string& name = "");
 void WriteString(THKey root, const std::string& key, const std::string& name, const std::string& value);
+// A value looked up by `lookUp` when it is first read (once; an empty answer
+// leaves the value missing). A write or delete before then drops the lookup.
+void DeferString(THKey root, const std::string& key, const std::string& name,
+                 std::function<std::string()> lookUp);
 void DeleteKey(THKey root, const std::string& key);
 void Clear();
 
@@ -28,7 +33,8 @@ void Clear();
 // /usr/bin/xdg-open; "" when none is found.
 std::string FindBrowserCommand();
 // Fills the registry from the running system (the browser command under
-// HKEY_CLASSES_ROOT "\htmlfile\shell\open\command").
+// HKEY_CLASSES_ROOT "\htmlfile\shell\open\command"). Lookups that are slow
+// are deferred until the value is first read.
 void LoadSystemValues();
 
 }  // namespace Registry

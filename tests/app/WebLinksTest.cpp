@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <thread>
 
@@ -46,6 +47,53 @@ TEST(WebLinks, OpenWebPageStartsTheRegisteredProgramWithTheAddressOnly)
     out = TTempFolder::Read(script + ".out");
   }
   EXPECT_EQ(out, "1:https://a.example/x?y=1\n");
+  Registry::Clear();
+}
+
+TEST(WebLinks, TheBrowserIsLookedUpWhenAWebActionFirstNeedsIt)
+{
+  // Whatever $BROWSER names when the address is opened counts, not what it
+  // named at start-up: the lookup waits for the first web action.
+  TTempFolder folder;
+  const std::string script = folder.Write("browser.sh", "#!/bin/sh\necho \"$1\" > \"$0.out\"\n");
+  chmod(script.c_str(), 0755);
+  const char* saved = std::getenv("BROWSER");
+  const std::string before = saved ? saved : "";
+  setenv("BROWSER", "/nonexistent/browser", 1);
+  Registry::Clear();
+  Registry::LoadSystemValues();
+  setenv("BROWSER", script.c_str(), 1);
+  EXPECT_TRUE(OpenWebPage("https://b.example/"));
+  const auto command = Registry::ReadString(THKey::HKEY_CLASSES_ROOT, "\\htmlfile\\shell\\open\\command");
+  ASSERT_TRUE(command.has_value());
+  EXPECT_EQ(*command, "\"" + script + "\" \"%1\"");
+  if (saved != nullptr)
+    setenv("BROWSER", before.c_str(), 1);
+  else
+    unsetenv("BROWSER");
+  Registry::Clear();
+}
+
+TEST(Registry, ADeferredValueIsLookedUpOnceAndAWriteReplacesIt)
+{
+  Registry::Clear();
+  int lookUps = 0;
+  Registry::DeferString(THKey::HKEY_CURRENT_USER, "Software\\X", "v", [&lookUps] {
+    ++lookUps;
+    return std::string("found");
+  });
+  EXPECT_EQ(lookUps, 0);
+  EXPECT_EQ(Registry::ReadString(THKey::HKEY_CURRENT_USER, "software\\x", "V"), "found");
+  EXPECT_EQ(Registry::ReadString(THKey::HKEY_CURRENT_USER, "Software\\X", "v"), "found");
+  EXPECT_EQ(lookUps, 1);
+
+  Registry::DeferString(THKey::HKEY_CURRENT_USER, "Software\\X", "w", [&lookUps] {
+    ++lookUps;
+    return std::string();
+  });
+  Registry::WriteString(THKey::HKEY_CURRENT_USER, "Software\\X", "w", "written");
+  EXPECT_EQ(Registry::ReadString(THKey::HKEY_CURRENT_USER, "Software\\X", "w"), "written");
+  EXPECT_EQ(lookUps, 1);
   Registry::Clear();
 }
 
