@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
+#include <ctime>
 
 #include "base/Clock.h"
 #include "base/Exception.h"
@@ -78,6 +80,10 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Our pixels are ready-made: the window surface is filled in software and
+  // shown through the X server's shared memory. The accelerated road would
+  // load a whole OpenGL stack (a software one under Xvfb) for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     started.set_value(SDL_GetError());
     return;
@@ -570,6 +576,29 @@ void TSdlDisplay::Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& c
   });
 }
 
+namespace {
+
+void ReportFirstFrame()
+{
+  // For the start-up benchmark: the moment the first pixels reached the
+  // screen, on the monotonic clock, written once to the file it names.
+  static bool reported = false;
+  if (reported)
+    return;
+  reported = true;
+  const char* file = std::getenv("CORVELLA_FIRST_FRAME_REPORT");
+  if (file == nullptr || *file == '\0')
+    return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (FILE* out = std::fopen(file, "w")) {
+    std::fprintf(out, "%lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fclose(out);
+  }
+}
+
+}  // namespace
+
 void TSdlDisplay::BlitLocked(HWND hwnd)
 {
   auto it = FWindows.find(hwnd);
@@ -596,7 +625,8 @@ void TSdlDisplay::BlitLocked(HWND hwnd)
     rects.push_back(rect);
   }
   SDL_FreeSurface(source);
-  SDL_UpdateWindowSurfaceRects(native.Window, rects.data(), static_cast<int>(rects.size()));
+  if (SDL_UpdateWindowSurfaceRects(native.Window, rects.data(), static_cast<int>(rects.size())) == 0)
+    ReportFirstFrame();
 }
 
 void TSdlDisplay::SetCursorShape(int cursorId)
