@@ -5,26 +5,43 @@
 #include "base/StrUtils.h"
 #include "base/StringList.h"
 
+namespace {
+
+// Trim's rule (blanks and control characters off both ends) without a copy:
+// a description has thousands of lines.
+std::string_view TrimmedView(std::string_view s)
+{
+  size_t begin = 0;
+  size_t end = s.size();
+  while (begin < end && static_cast<unsigned char>(s[begin]) <= ' ')
+    ++begin;
+  while (end > begin && static_cast<unsigned char>(s[end - 1]) <= ' ')
+    --end;
+  return s.substr(begin, end - begin);
+}
+
+}  // namespace
+
 void TMemIniFile::SetStrings(const TStringList& lines)
 {
   Clear();
   TSection* current = nullptr;
   for (const std::string& raw : lines) {
-    const std::string line = Trim(raw);
+    const std::string_view line = TrimmedView(raw);
     if (line.empty() || line[0] == ';')
       continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      current = &AddSection(Trim(std::string_view(line).substr(1, line.size() - 2)));
+      current = &AddSection(std::string(TrimmedView(line.substr(1, line.size() - 2))));
       continue;
     }
     if (current == nullptr)
       continue;
     const size_t equals = line.find('=');
-    if (equals == std::string::npos)
-      current->Entries.push_back({line, ""});
+    if (equals == std::string_view::npos)
+      current->Entries.push_back({std::string(line), ""});
     else
-      current->Entries.push_back({Trim(std::string_view(line).substr(0, equals)),
-                                  Trim(std::string_view(line).substr(equals + 1))});
+      current->Entries.push_back({std::string(TrimmedView(line.substr(0, equals))),
+                                  std::string(TrimmedView(line.substr(equals + 1)))});
   }
 }
 
@@ -124,6 +141,27 @@ bool TryReadDescriptionInteger(const std::string& text, int& value)
 }
 
 }  // namespace
+
+bool TMemIniFile::ParseInteger(const std::string& text, int& value)
+{
+  return TryReadDescriptionInteger(text, value);
+}
+
+int TMemIniFile::SectionIndex(const std::string& section) const
+{
+  const auto found = FSectionIndex.find(UpperCase(section));
+  return found == FSectionIndex.end() ? -1 : static_cast<int>(found->second);
+}
+
+const std::string* TMemIniFile::FindValue(int sectionIndex, std::string_view key) const
+{
+  if (sectionIndex < 0 || static_cast<size_t>(sectionIndex) >= FSections.size())
+    return nullptr;
+  for (const TEntry& entry : FSections[static_cast<size_t>(sectionIndex)].Entries)
+    if (SameText(entry.Key, key))
+      return &entry.Value;
+  return nullptr;
+}
 
 int TMemIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const
 {

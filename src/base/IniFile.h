@@ -13,6 +13,7 @@
 // they stand: no quotes are removed and nothing is unescaped.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -39,6 +40,14 @@ public:
   // True only when the value reads as the integer 1; a missing or
   // unparsable value gives the default.
   bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+
+  // For readers of many keys of one section: the section's position (-1
+  // when there is none), and the first value of a key in it (null when
+  // missing). Positions stay valid while the file is not cleared.
+  int SectionIndex(const std::string& section) const;
+  const std::string* FindValue(int sectionIndex, std::string_view key) const;
+  // The integer form ReadInteger reads; false when the text is not one.
+  static bool ParseInteger(const std::string& text, int& value);
 
   std::vector<std::string> SectionNames() const;
   // The keys of a section in file order.

@@ -1,6 +1,7 @@
 #include "base/StringList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "base/Exception.h"
@@ -182,12 +183,25 @@ std::string TStringList::Text() const
 void TStringList::SetText(const std::string& text)
 {
   Clear();
-  const std::string normalized = NormalizeLineBreaks(text);
+  // The lines NormalizeLineBreaks would give, cut straight from the text:
+  // a line ends at CR LF, a lone CR or a lone LF, and a NUL ends the text.
+  std::string_view rest(text);
+  if (const size_t nul = rest.find('\0'); nul != std::string_view::npos)
+    rest = rest.substr(0, nul);
   size_t pos = 0;
-  while (pos < normalized.size()) {
-    const size_t end = normalized.find("\r\n", pos);
-    Add(normalized.substr(pos, end - pos));
-    pos = end + 2;
+  while (pos < rest.size()) {
+    // The next LF, then whether a CR comes first (memchr scans fast; a
+    // description has tens of thousands of lines).
+    const char* start = rest.data() + pos;
+    const size_t left = rest.size() - pos;
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', left));
+    const size_t lineFeed = lf != nullptr ? static_cast<size_t>(lf - start) : left;
+    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', lineFeed));
+    const size_t length = cr != nullptr ? static_cast<size_t>(cr - start) : lineFeed;
+    Add(std::string(start, length));
+    pos += length + 1;
+    if (cr != nullptr && length + 1 == lineFeed)
+      ++pos;  // CR LF
   }
 }
 

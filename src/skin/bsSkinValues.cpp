@@ -24,37 +24,40 @@ const char* const AlignmentNames[] = {"taleftjustify", "tarightjustify", "tacent
 }
 
 // One rect or point field: its digits only, as a non-negative number.
-int ParseDigitsField(const std::string& field)
+int ParseDigitsField(std::string_view field)
 {
-  std::string digits;
-  for (char c : field)
-    if (c >= '0' && c <= '9')
-      digits += c;
-  if (digits.empty())
-    RaiseNotAnInteger("");
   long long value = 0;
-  for (char c : digits) {
+  bool anyDigit = false;
+  for (char c : field) {
+    if (c < '0' || c > '9')
+      continue;
+    anyDigit = true;
     value = value * 10 + (c - '0');
-    if (value > INT_MAX)
+    if (value > INT_MAX) {
+      std::string digits;
+      for (char d : field)
+        if (d >= '0' && d <= '9')
+          digits += d;
       RaiseNotAnInteger(digits);
+    }
   }
+  if (!anyDigit)
+    RaiseNotAnInteger("");
   return static_cast<int>(value);
 }
 
-// The first `count` numbers of a comma-separated value.
-std::vector<int> ParseNumberFields(const std::string& text, size_t count)
+// The first `count` numbers of a comma-separated value, into `numbers`.
+void ParseNumberFields(std::string_view text, int* numbers, size_t count)
 {
-  std::vector<int> numbers;
   size_t start = 0;
-  while (numbers.size() < count) {
+  for (size_t i = 0; i < count; ++i) {
     if (start > text.size())
       RaiseNotAnInteger("");  // too few fields
     const size_t comma = text.find(',', start);
-    const size_t end = comma == std::string::npos ? text.size() : comma;
-    numbers.push_back(ParseDigitsField(text.substr(start, end - start)));
-    start = comma == std::string::npos ? text.size() + 1 : comma + 1;
+    const size_t end = comma == std::string_view::npos ? text.size() : comma;
+    numbers[i] = ParseDigitsField(text.substr(start, end - start));
+    start = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
   }
-  return numbers;
 }
 
 struct TFontStyleWord {
@@ -73,13 +76,15 @@ const TbsEnumeration bsAlignmentNames{AlignmentNames, 3, taCenter, taRightJustif
 
 TRect ParseSkinRect(const std::string& text)
 {
-  const std::vector<int> n = ParseNumberFields(text, 4);
+  int n[4];
+  ParseNumberFields(text, n, 4);
   return {n[0], n[1], n[2], n[3]};
 }
 
 TPoint ParseSkinPoint(const std::string& text)
 {
-  const std::vector<int> n = ParseNumberFields(text, 2);
+  int n[2];
+  ParseNumberFields(text, n, 2);
   return {n[0], n[1]};
 }
 
@@ -156,48 +161,71 @@ std::map<int, std::string> ReadIndexedEntries(const TMemIniFile& ini, const std:
 
 // ---------------------------------------------------------------------------
 
+TbsIniFieldReader::TbsIniFieldReader(const TMemIniFile& ini, std::string section)
+    : FIni(ini), FSection(std::move(section)), FSectionIndex(ini.SectionIndex(FSection))
+{
+}
+
+// A record reads dozens of keys from its section: the section is found
+// once, and keys are looked up without building strings.
+const std::string* TbsIniFieldReader::Find(const char* key) const
+{
+  return FIni.FindValue(FSectionIndex, key);
+}
+
 void TbsIniFieldReader::Text(const char*, const char* key, std::string& value, const char* defaultValue)
 {
   if (key == nullptr)
     return;  // the record's name, set at creation
-  value = FIni.ReadString(FSection, key, defaultValue);
+  const std::string* found = Find(key);
+  value = found != nullptr ? *found : std::string(defaultValue);
 }
 
 void TbsIniFieldReader::Integer(const char*, const char* key, int& value, int defaultValue)
 {
-  value = FIni.ReadInteger(FSection, key, defaultValue);
+  const std::string* found = Find(key);
+  if (found == nullptr || !TMemIniFile::ParseInteger(*found, value))
+    value = defaultValue;
 }
 
-void TbsIniFieldReader::Color(const char*, const char* key, TColor& value, TColor defaultValue)
+void TbsIniFieldReader::Color(const char* field, const char* key, TColor& value, TColor defaultValue)
 {
-  value = static_cast<TColor>(FIni.ReadInteger(FSection, key, static_cast<int>(defaultValue)));
+  int number = 0;
+  Integer(field, key, number, static_cast<int>(defaultValue));
+  value = static_cast<TColor>(number);
 }
 
-void TbsIniFieldReader::Boolean(const char*, const char* key, bool& value)
+void TbsIniFieldReader::Boolean(const char* field, const char* key, bool& value)
 {
-  value = FIni.ReadInteger(FSection, key, 0) == 1;
+  int number = 0;
+  Integer(field, key, number, 0);
+  value = number == 1;
 }
 
 void TbsIniFieldReader::Rect(const char*, const char* key, TRect& value)
 {
-  value = ParseSkinRect(FIni.ReadString(FSection, key, "0,0,0,0"));
+  const std::string* found = Find(key);
+  value = found != nullptr ? ParseSkinRect(*found) : TRect{};
 }
 
 void TbsIniFieldReader::Point(const char*, const char* key, TPoint& value)
 {
-  value = ParseSkinPoint(FIni.ReadString(FSection, key, "0,0"));
+  const std::string* found = Find(key);
+  value = found != nullptr ? ParseSkinPoint(*found) : TPoint{};
 }
 
 void TbsIniFieldReader::FontStyle(const char*, const char* key, TFontStyles& value)
 {
-  value = ParseSkinFontStyle(FIni.ReadString(FSection, key, ""));
+  const std::string* found = Find(key);
+  value = found != nullptr ? ParseSkinFontStyle(*found) : 0;
 }
 
 void TbsIniFieldReader::Enumeration(const char*, const char* key, uint8_t& value,
                                     const TbsEnumeration& enumeration)
 {
-  const std::string missing = enumeration.Names[enumeration.MissingValue];
-  value = ParseSkinEnumeration(enumeration, FIni.ReadString(FSection, key, missing));
+  const std::string* found = Find(key);
+  value = ParseSkinEnumeration(enumeration,
+                               found != nullptr ? *found : std::string(enumeration.Names[enumeration.MissingValue]));
 }
 
 // ---------------------------------------------------------------------------

@@ -119,8 +119,7 @@ public:
 // missing key gives the visited default.
 class TbsIniFieldReader : public TbsSkinFieldVisitor {
 public:
-  TbsIniFieldReader(const TMemIniFile& ini, std::string section)
-      : FIni(ini), FSection(std::move(section)) {}
+  TbsIniFieldReader(const TMemIniFile& ini, std::string section);
 
   void Text(const char* field, const char* key, std::string& value, const char* defaultValue) override;
   void Integer(const char* field, const char* key, int& value, int defaultValue) override;
@@ -133,8 +132,11 @@ public:
                    const TbsEnumeration& enumeration) override;
 
 private:
+  const std::string* Find(const char* key) const;
+
   const TMemIniFile& FIni;
   std::string FSection;
+  int FSectionIndex;
 };
 
 // Writes every visited field into one section in the same text forms.

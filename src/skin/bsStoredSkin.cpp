@@ -134,15 +134,16 @@ void TbsCompressedStoredSkin::DecompressTo(TStream& target) const
   z.next_in = const_cast<Bytef*>(FCompressedData.Memory());
   z.avail_in = static_cast<uInt>(FCompressedData.Data().size());
 
-  uint8_t piece[bsInflatePieceSize];
+  std::vector<uint8_t> buffer(bsInflatePieceSize);
+  uint8_t* const piece = buffer.data();
   int64_t total = 0;
   int status = Z_OK;
   try {
     while (status != Z_STREAM_END) {
       z.next_out = piece;
-      z.avail_out = sizeof(piece);
+      z.avail_out = static_cast<uInt>(buffer.size());
       status = inflate(&z, Z_NO_FLUSH);
-      const size_t produced = sizeof(piece) - z.avail_out;
+      const size_t produced = buffer.size() - z.avail_out;
       // Z_BUF_ERROR with nothing produced means the input ran out before the
       // stream's end: the data is cut short.
       if (status == Z_NEED_DICT || status < 0 || (status == Z_BUF_ERROR && produced == 0) ||

@@ -42,7 +42,7 @@ constexpr int32_t bsPayloadFormatWithExtraSlots = 2;
 constexpr uint8_t bsSlotHoldsPicture = 0;
 constexpr uint8_t bsSlotEmpty = 1;
 // The inflater hands out its output in pieces of this size.
-constexpr size_t bsInflatePieceSize = 4096;
+constexpr size_t bsInflatePieceSize = 65536;
 // Inflating stops with "compression error" beyond this many payload bytes: no
 // real skin comes near it, and a small damaged archive must not be able to
 // claim unbounded memory.
