@@ -75,6 +75,12 @@ int TVirtualClock::DueWaiters() const
   return due;
 }
 
+int64_t TVirtualClock::NextDeadline() const
+{
+  std::lock_guard<std::mutex> guard(FDeadlineLock);
+  return FDeadlines.empty() ? -1 : *FDeadlines.begin();
+}
+
 void TVirtualClock::Advance(int64_t milliseconds)
 {
   if (milliseconds > 0)

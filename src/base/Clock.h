@@ -53,6 +53,8 @@ public:
   // woken: a test that advanced the time waits until this is 0 and the
   // waiters it expects are back asleep before it looks at the result.
   int DueWaiters() const;
+  // The earliest deadline a waiter waits for, or -1 when nobody waits.
+  int64_t NextDeadline() const;
 
 private:
   std::atomic<int64_t> FNow;

@@ -37,6 +37,11 @@ TTimerThread::TTimerThread(std::shared_ptr<TTimerLink> link) : TThread(true), FL
   SetFreeOnTerminate(true);
 }
 
+TTimerThread::~TTimerThread()
+{
+  FLink->WorkerGone = true;
+}
+
 void TTimerThread::Execute()
 {
   while (!Terminated()) {
@@ -74,8 +79,16 @@ void TTimerThread::DeliverTick()
     // The timer may be destroyed on the user-interface thread while this
     // request waits there, so the call looks it up again when it runs.
     Synchronize([link] {
-      if (TThreadTimer* timer = link->OwnerTimer)
-        timer->Timer();
+      if (TThreadTimer* timer = link->OwnerTimer) {
+        link->InTick = true;
+        try {
+          timer->Timer();
+        } catch (...) {
+          link->InTick = false;
+          throw;
+        }
+        link->InTick = false;
+      }
     });
     return;
   }
@@ -128,6 +141,12 @@ TThreadTimer::~TThreadTimer()
   worker->Resume();
   worker->Terminate();
   FLink->WakeEvent.SetEvent();
+  if (FLink->InTick)
+    return;
+  while (!FLink->WorkerGone) {
+    CheckSynchronize();
+    std::this_thread::yield();
+  }
 }
 
 void TThreadTimer::SetEnabled(bool value)

@@ -31,12 +31,17 @@ struct TTimerLink {
   std::recursive_mutex Lock;
   TThreadTimer* OwnerTimer = nullptr;
   TEvent WakeEvent{false, false};
+  // Set while a tick handed to the user-interface thread runs there.
+  std::atomic<bool> InTick{false};
+  // Set when the worker has freed itself.
+  std::atomic<bool> WorkerGone{false};
 };
 
 // The worker of a TThreadTimer. It frees itself when it ends.
 class TTimerThread : public TThread {
 public:
   explicit TTimerThread(std::shared_ptr<TTimerLink> link);
+  ~TTimerThread() override;
 
   // The timer, or null once it is being destroyed.
   TThreadTimer* OwnerTimer() const { return FLink->OwnerTimer; }
@@ -63,7 +68,10 @@ enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHi
 class TThreadTimer : public TComponent {
 public:
   explicit TThreadTimer(TComponent* owner);
-  // Disables the timer, lets the worker go and tells it to end.
+  // Disables the timer and tells the worker to end, then waits until it has
+  // (running hand-overs meanwhile), so nothing of the timer's world, the
+  // clock included, is used after it. Destroyed from inside its own tick it
+  // cannot wait: the worker ends as soon as the tick returns.
   ~TThreadTimer() override;
 
   bool Enabled() const { return FEnabled; }
