@@ -11,6 +11,7 @@
 #include "base/FileUtils.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Codecs.h"
+#include "gif/GIFAnimator.h"
 #include "gif/GIFImage.h"
 #include "support/TempFolder.h"
 #include "vcl/ButtonCtrls.h"
