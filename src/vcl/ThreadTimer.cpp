@@ -22,6 +22,8 @@ LRESULT ThreadTimerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+std::atomic<int> gRunningWorkers{0};
+
 bool ApplicationEnding()
 {
   return Application != nullptr && Application->Terminated();
@@ -136,6 +138,7 @@ TThreadTimer::~TThreadTimer()
   FLink->Lock.unlock();
   // The worker frees itself once it sees the end; it is not touched after
   // Terminate, and the wake event belongs to the link.
+  SetWorkerRunning(false);
   TTimerThread* worker = FTimerThread;
   FTimerThread = nullptr;
   worker->Resume();
@@ -198,9 +201,11 @@ void TThreadTimer::UpdateTimer()
     if (FTimerWindow != nullptr)
       KillTimer(FTimerWindow, TimerId);
     FTimerThread->Suspend();
+    SetWorkerRunning(false);
     FTimerThread->SetWaitInterval(FInterval);
     if (running) {
       FTimerThread->SetPriority(static_cast<int>(FThreadPriority));
+      SetWorkerRunning(true);
       FTimerThread->Resume();
     }
     // A wait in progress starts again with the new settings (or, when
@@ -209,6 +214,7 @@ void TThreadTimer::UpdateTimer()
     return;
   }
   FTimerThread->Suspend();
+  SetWorkerRunning(false);
   FLink->WakeEvent.SetEvent();
   if (FTimerWindow == nullptr) {
     if (!IsClassRegistered(ThreadTimerWindowClass)) {
@@ -225,6 +231,18 @@ void TThreadTimer::UpdateTimer()
   KillTimer(FTimerWindow, TimerId);
   if (running && SetTimer(FTimerWindow, TimerId, FInterval) == 0)
     throw EOutOfMemory("Not enough timers available");
+}
+
+int TThreadTimer::RunningWorkers()
+{
+  return gRunningWorkers.load();
+}
+
+void TThreadTimer::SetWorkerRunning(bool running)
+{
+  if (running != FWorkerRunning)
+    gRunningWorkers += running ? 1 : -1;
+  FWorkerRunning = running;
 }
 
 void TThreadTimer::Timer()

@@ -93,6 +93,11 @@ public:
   // The hidden window of the non-threaded mode (null until first needed).
   HWND TimerWindow() const { return FTimerWindow; }
 
+  // The number of timer workers in the process that are let run (not
+  // suspended) right now. Each of them is either waiting on the clock or
+  // about to, which is what a test stepping a virtual clock waits for.
+  static int RunningWorkers();
+
   // Runs one tick: OnTimer, while the timer is enabled and not being
   // destroyed. Errors go to the application's error handling.
   void Timer();
@@ -100,6 +105,7 @@ public:
 private:
   friend class TTimerThread;
   void UpdateTimer();
+  void SetWorkerRunning(bool running);
 
   std::atomic<bool> FEnabled{true};
   unsigned FInterval = 1000;
@@ -109,5 +115,6 @@ private:
   std::atomic<bool> FDestroying{false};
   std::shared_ptr<TTimerLink> FLink;
   TTimerThread* FTimerThread = nullptr;
+  bool FWorkerRunning = false;
   HWND FTimerWindow = nullptr;
 };

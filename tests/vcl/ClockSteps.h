@@ -9,23 +9,24 @@
 #include <thread>
 
 #include "base/Clock.h"
+#include "vcl/ThreadTimer.h"
 #include "vcl/Threads.h"
 
-// Runs hand-overs (and pump, for window messages) until no waiter's
-// deadline has passed and the picture stays the same for a few rounds: the
-// workers are asleep again or parked.
+// Runs hand-overs (and pump, for window messages) until every timer worker
+// that is let run waits on the clock again with a deadline still to come,
+// and nothing was handed over for a couple of rounds.
 inline void SettleWorkers(TVirtualClock& clock, const std::function<void()>& pump)
 {
   int quietRounds = 0;
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (quietRounds < 4 && std::chrono::steady_clock::now() < giveUp) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (quietRounds < 2 && std::chrono::steady_clock::now() < giveUp) {
     const bool ran = CheckSynchronize();
     pump();
-    if (!ran && clock.DueWaiters() == 0)
+    if (!ran && clock.DueWaiters() == 0 && clock.Waiters() == TThreadTimer::RunningWorkers())
       ++quietRounds;
     else
       quietRounds = 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

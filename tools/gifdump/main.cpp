@@ -26,6 +26,7 @@
 #include "gif/GIFAnimator.h"
 #include "gif/GIFImage.h"
 #include "vcl/Forms.h"
+#include "vcl/ThreadTimer.h"
 #include "wm/Window.h"
 #include "wm/headless/HeadlessDisplay.h"
 
@@ -68,15 +69,17 @@ public:
 };
 
 // Lets the animator's worker catch up after the clock moved: hand-overs run
-// until no wait that is due is left and nothing ran for a few rounds.
+// until every running timer worker waits on the clock again for a deadline
+// still to come, and nothing was handed over for a couple of rounds.
 void Settle(TApplication& application, TVirtualClock& clock)
 {
   int quietRounds = 0;
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (quietRounds < 4 && std::chrono::steady_clock::now() < giveUp) {
+  while (quietRounds < 2 && std::chrono::steady_clock::now() < giveUp) {
     const bool ran = CheckSynchronize();
     application.ProcessMessages();
-    quietRounds = !ran && clock.DueWaiters() == 0 ? quietRounds + 1 : 0;
+    const bool asleep = clock.DueWaiters() == 0 && clock.Waiters() == TThreadTimer::RunningWorkers();
+    quietRounds = !ran && asleep ? quietRounds + 1 : 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
