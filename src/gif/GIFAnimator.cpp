@@ -281,7 +281,14 @@ void TGIFAnimator::DrawComposedFrame(int index)
 {
   const TGIFFrame& frame = FImage->Frame(index);
   try {
-    StretchDrawKeyed(*FComposedBitmap, frame.BoundsRect(), frame.DecodedBitmap(), frame.KeyColor());
+    const TBitmap& picture = frame.DecodedBitmap();
+    // Frames are drawn at their own size; without a key colour that is a
+    // copy of whole rows.
+    if (frame.KeyColor() == clNone && picture.Width() == frame.Width() && picture.Height() == frame.Height()) {
+      FComposedBitmap->CopyRect(frame.Origin().X, frame.Origin().Y, picture, picture.BoundsRect());
+      return;
+    }
+    StretchDrawKeyed(*FComposedBitmap, frame.BoundsRect(), picture, frame.KeyColor());
   } catch (const Exception&) {
     // A frame that cannot be decoded (no colour table, too large) is left
     // out; the others still play.
