@@ -205,20 +205,25 @@ void TGIFAnimator::AdvanceFrame()
     std::lock_guard<TCriticalSection> guard(GuardLock());
     FFrameIndex = FFrameIndex + 1 >= FImage->FrameCount() ? 0 : FFrameIndex + 1;
     FPaintingFrame = true;
-    try {
-      if (onUserInterface)
-        FireFrameChanged();
-      else if (OnFrameChanged)
-        TThread::Synchronize(nullptr, [this] { FireFrameChanged(); });
-      RedrawNow();
-    } catch (...) {
-      FPaintingFrame = false;
-      FTimer->SetInterval(static_cast<unsigned>(FrameDisplayTime(FFrameIndex)));
-      throw;
-    }
+  }
+  // The lock is not held across the hand-over of the asynchronous mode: the
+  // user-interface thread may be waiting for it in a paint meanwhile.
+  auto finish = [this] {
+    std::lock_guard<TCriticalSection> guard(GuardLock());
     FPaintingFrame = false;
     FTimer->SetInterval(static_cast<unsigned>(FrameDisplayTime(FFrameIndex)));
+  };
+  try {
+    if (onUserInterface)
+      FireFrameChanged();
+    else if (OnFrameChanged)
+      TThread::Synchronize(nullptr, [this] { FireFrameChanged(); });
+    RedrawNow();
+  } catch (...) {
+    finish();
+    throw;
   }
+  finish();
   if (!FLoop && FFrameIndex == 0) {
     if (onUserInterface)
       SetAnimate(false);

@@ -68,10 +68,17 @@ void TTimerThread::DeliverTick()
       return;
     synchronized = timer->SyncEvent();
     if (!synchronized) {
-      // Run on this thread, holding the link so the timer stays alive.
+      // Run on this thread, holding the link so the timer stays alive; the
+      // handler is a copy, so the user-interface thread may replace it
+      // meanwhile.
+      TNotifyEvent handler;
+      {
+        std::lock_guard<std::mutex> handlerGuard(timer->FHandlerLock);
+        handler = timer->OnTimer;
+      }
       try {
-        if (timer->OnTimer && !timer->FDestroying)
-          timer->OnTimer(timer);
+        if (handler && !timer->FDestroying)
+          handler(timer);
       } catch (...) {
         PendingError = std::current_exception();
       }
@@ -122,7 +129,10 @@ TThreadTimer::~TThreadTimer()
 {
   FDestroying = true;
   FEnabled = false;
-  OnTimer = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(FHandlerLock);
+    OnTimer = nullptr;
+  }
   if (FTimerWindow != nullptr) {
     KillTimer(FTimerWindow, TimerId);
     SetWindowUserData(FTimerWindow, 0);
@@ -187,7 +197,10 @@ void TThreadTimer::SetThreadPriority(TThreadPriority value)
 void TThreadTimer::SetOnTimer(TNotifyEvent handler)
 {
   const bool changed = static_cast<bool>(handler) != static_cast<bool>(OnTimer);
-  OnTimer = std::move(handler);
+  {
+    std::lock_guard<std::mutex> guard(FHandlerLock);
+    OnTimer = std::move(handler);
+  }
   if (changed)
     UpdateTimer();
 }

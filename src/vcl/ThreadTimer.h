@@ -113,6 +113,9 @@ private:
   bool FThreaded = true;
   TThreadPriority FThreadPriority = TThreadPriority::tpNormal;
   std::atomic<bool> FDestroying{false};
+  // Guards OnTimer against the worker, which copies it for each tick it
+  // runs itself (SyncEvent off).
+  std::mutex FHandlerLock;
   std::shared_ptr<TTimerLink> FLink;
   TTimerThread* FTimerThread = nullptr;
   bool FWorkerRunning = false;
