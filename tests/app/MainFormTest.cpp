@@ -246,6 +246,10 @@ TEST_F(MainForm, TheHouseBrandingPlaysItsGifBannerAtItsOwnPace)
   ASSERT_EQ(shown.size(), 10u);
   EXPECT_EQ(shown[0], (std::pair<int64_t, int>{100, 1}));
   EXPECT_EQ(shown[9], (std::pair<int64_t, int>{1000, 0}));
+
+  EXPECT_EQ(Form->gifBanner->Cursor(), crHandPoint);
+  Click(Form->gifBanner);
+  EXPECT_EQ(Opened, (std::vector<std::string>{"https://example.com/corvella"}));
 }
 
 TEST_F(MainForm, APictureFileOfTheBannersNameIsShownAndBothFilesKeepTheirNames)
