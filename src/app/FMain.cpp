@@ -7,6 +7,7 @@
 #include "base/FileUtils.h"
 #include "base/StrUtils.h"
 #include "base/SysUtils.h"
+#include "gif/GIFAnimator.h"
 #include "os/Registry.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsStoredSkin.h"
@@ -118,10 +119,10 @@ void TfrmMain::CreateBanner()
   imgBanner->SetBounds(144, -40, 105, 105);
   imgBanner->OnClick = [this](TComponent* sender) { imgBannerClick(sender); };
 
-  gifBanner = new TImage(this);
+  gifBanner = new TGIFAnimator(this);
   gifBanner->SetParent(panBanner);
-  gifBanner->SetAutoSize(true);
   gifBanner->SetBounds(280, -75, 98, 140);
+  gifBanner->SetAnimate(true);
   gifBanner->OnClick = [this](TComponent* sender) { gifBannerClick(sender); };
 }
 
@@ -371,7 +372,7 @@ void TfrmMain::CentreBanner()
 {
   // Each term is halved on its own, truncating toward zero; a picture larger
   // than the strip gets a negative position and is clipped by the panel.
-  for (TImage* banner : {imgBanner, gifBanner}) {
+  for (TControl* banner : std::initializer_list<TControl*>{imgBanner, gifBanner}) {
     banner->SetLeft(panBanner->Width() / 2 - banner->Width() / 2);
     banner->SetTop(panBanner->Height() / 2 - banner->Height() / 2);
   }
@@ -526,7 +527,7 @@ void TfrmMain::LoadBranding()
       if (LowerCase(pictureFile).find(".gif") != std::string::npos) {
         imgBanner->SetVisible(false);
         gifBanner->SetVisible(true);
-        gifBanner->Picture().LoadFromFile(pictureFile);
+        gifBanner->Image().LoadFromFile(pictureFile);
         panBanner->SetHeight(gifBanner->Height() + 10);
       } else {
         gifBanner->SetVisible(false);

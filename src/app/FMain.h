@@ -17,6 +17,7 @@ class TColorBox;
 class TComboBox;
 class TEdit;
 class TFontComboBox;
+class TGIFAnimator;
 class TGroupBox;
 class TImage;
 class TLabel;
@@ -59,7 +60,7 @@ public:
   // Banner strip.
   TPanel* panBanner = nullptr;
   TImage* imgBanner = nullptr;
-  TImage* gifBanner = nullptr;
+  TGIFAnimator* gifBanner = nullptr;
 
   // Sponsor links.
   TPanel* panLinks = nullptr;

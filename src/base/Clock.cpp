@@ -46,11 +46,39 @@ bool TVirtualClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition
   // Advance cannot reach the waiter's condition variable, so the waiter looks
   // at the time again after each short real pause; a stop signal still wakes
   // it at once.
+  std::multiset<int64_t>::iterator entry;
+  {
+    std::lock_guard<std::mutex> guard(FDeadlineLock);
+    entry = FDeadlines.insert(deadline);
+  }
   ++FWaiters;
   while (!stop() && Now() < deadline)
     condition.wait_for(lock, std::chrono::milliseconds(1));
+  {
+    std::lock_guard<std::mutex> guard(FDeadlineLock);
+    FDeadlines.erase(entry);
+  }
   --FWaiters;
   return stop();
+}
+
+int TVirtualClock::DueWaiters() const
+{
+  std::lock_guard<std::mutex> guard(FDeadlineLock);
+  const int64_t now = Now();
+  int due = 0;
+  for (const int64_t deadline : FDeadlines) {
+    if (deadline > now)
+      break;
+    ++due;
+  }
+  return due;
+}
+
+int64_t TVirtualClock::NextDeadline() const
+{
+  std::lock_guard<std::mutex> guard(FDeadlineLock);
+  return FDeadlines.empty() ? -1 : *FDeadlines.begin();
 }
 
 void TVirtualClock::Advance(int64_t milliseconds)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 
 class TClock {
 public:
@@ -48,10 +49,18 @@ public:
   // The number of threads waiting on this clock right now, so a test can
   // wait until a worker has gone to sleep before it advances the time.
   int Waiters() const { return FWaiters.load(); }
+  // The number of waiters whose deadline has come but that have not yet
+  // woken: a test that advanced the time waits until this is 0 and the
+  // waiters it expects are back asleep before it looks at the result.
+  int DueWaiters() const;
+  // The earliest deadline a waiter waits for, or -1 when nobody waits.
+  int64_t NextDeadline() const;
 
 private:
   std::atomic<int64_t> FNow;
   std::atomic<int> FWaiters{0};
+  mutable std::mutex FDeadlineLock;
+  std::multiset<int64_t> FDeadlines;
 };
 
 // The clock of the whole process (SystemClock() unless replaced).

@@ -466,6 +466,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner)
   SetMainThread();
   const DWORD threadId = FThreadId;
   SetWakeMainThread([threadId] { PostThreadMessage(threadId, WM_NULL, 0, 0); });
+  SetSizeMoveLoopHook([] { CheckSynchronize(); });
   SetDispatchExceptionHandler([this](TComponent* sender) { HandleException(sender); });
   FExeName = ReadExecutableName();
   FTitle = ChangeFileExt(ExtractFileName(FExeName), "");
@@ -477,6 +478,7 @@ TApplication::~TApplication()
 {
   SetDispatchExceptionHandler(nullptr);
   SetWakeMainThread(nullptr);
+  SetSizeMoveLoopHook(nullptr);
   // Forms are owned components; they go with the application.
   while (ComponentCount() > 0)
     delete Components(ComponentCount() - 1);

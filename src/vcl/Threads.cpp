@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 
+#include "base/Clock.h"
 #include "base/Exception.h"
 
 // ---------------------------------------------------------------------------
@@ -31,10 +32,15 @@ TWaitResult TEvent::WaitFor(int64_t timeoutMs)
 {
   std::unique_lock<std::mutex> lock(FLock);
   auto signaled = [this] { return FSignaled; };
-  if (timeoutMs < 0)
+  if (timeoutMs < 0) {
     FChanged.wait(lock, signaled);
-  else if (!FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), signaled))
-    return TWaitResult::wrTimeout;
+  } else {
+    // Timed waits go through the process clock, so a test that drives a
+    // virtual clock decides when they time out.
+    TClock& clock = ProcessClock();
+    if (!clock.WaitUntil(lock, FChanged, clock.Now() + timeoutMs, signaled))
+      return TWaitResult::wrTimeout;
+  }
   if (!FManualReset)
     FSignaled = false;
   return TWaitResult::wrSignaled;

@@ -51,10 +51,30 @@ TRect Propose(const TRect& start, int hit, int dx, int dy, const MINMAXINFO& inf
   return r;
 }
 
+std::mutex gHookLock;
+std::function<void()> gSizeMoveLoopHook;
+
+void RunSizeMoveLoopHook()
+{
+  std::function<void()> hook;
+  {
+    std::lock_guard<std::mutex> guard(gHookLock);
+    hook = gSizeMoveLoopHook;
+  }
+  if (hook)
+    hook();
+}
+
 }  // namespace
 }  // namespace wm
 
 using namespace wm;
+
+void SetSizeMoveLoopHook(std::function<void()> hook)
+{
+  std::lock_guard<std::mutex> guard(gHookLock);
+  gSizeMoveLoopHook = std::move(hook);
+}
 
 bool IsInSizeMoveLoop(HWND hwnd)
 {
@@ -84,6 +104,7 @@ bool RunSizeMoveLoop(HWND hwnd, int hit, TPoint screenPoint)
   int quitCode = 0;
   TMsg msg;
   while (IsWindow(hwnd) && GetCapture() == hwnd) {
+    RunSizeMoveLoopHook();
     if (!GetMessage(msg)) {
       quit = true;
       quitCode = static_cast<int>(msg.wParam);

@@ -279,5 +279,10 @@ void RunModalLoop(HWND dialog, const std::function<bool()>& finished,
                   const std::function<bool(TMsg&)>& preTranslate = nullptr);
 // The move or size loop for a press with hit code `hitCode` at `screenPoint`
 // (what DefWindowProc runs for WM_NCLBUTTONDOWN). True when a drag happened.
+// Before each message it runs the size/move hook, so work handed over from
+// other threads (a banner's timer ticks) goes on while a window is dragged.
 bool RunSizeMoveLoop(HWND hwnd, int hitCode, TPoint screenPoint);
 bool IsInSizeMoveLoop(HWND hwnd);
+// Sets what the size/move loop runs on each round (the framework puts its
+// hand-over queue here); nullptr for nothing.
+void SetSizeMoveLoopHook(std::function<void()> hook);

@@ -13,8 +13,10 @@
 #include "base/Stream.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Codecs.h"
+#include "gif/GIFAnimator.h"
 #include "gif/GIFImage.h"
 #include "support/TempFolder.h"
+#include "vcl/ClockSteps.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -236,6 +238,35 @@ TEST_F(MainForm, AGifBannerGoesToTheAnimatorWhateverTheCaseOfItsName)
   EXPECT_EQ(Form->BannerURL(), "");
   EXPECT_EQ(Form->gifBanner->Cursor(), crDefault);
   EXPECT_TRUE(FileExists(Folder.Path() + "dbimg1.dat"));
+}
+
+TEST_F(MainForm, TheHouseBrandingPlaysItsGifBannerAtItsOwnPace)
+{
+  RegisterGifPicture();
+  const std::string house = std::string(CORVELLA_DATA) + "/branding/";
+  for (const char* name : {"dbconfig.dat", "dbimg1.dat", "dbimg2.dat", "dbimg3.dat"})
+    Folder.Write(name, TTempFolder::Read(house + name));
+  Create();
+  ASSERT_TRUE(Errors.empty());
+  EXPECT_EQ(Form->Caption(), "Corvella - House Edition");
+  ASSERT_TRUE(Form->gifBanner->Visible());
+  EXPECT_TRUE(Form->gifBanner->Animate());
+  EXPECT_EQ(Form->gifBanner->BoundsRect(), Bounds(773 / 2 - 468 / 2, 70 / 2 - 60 / 2, 468, 60));
+  EXPECT_EQ(Form->panBanner->Height(), 70);
+
+  std::vector<std::pair<int64_t, int>> shown;
+  const int64_t start = Display.VirtualClock().Now();
+  Form->gifBanner->OnFrameChanged = [&](TComponent*) {
+    shown.push_back({Display.VirtualClock().Now() - start, Form->gifBanner->FrameIndex()});
+  };
+  RunClockUntil(Display.VirtualClock(), start + 1000, [this] { Pump(); });
+  ASSERT_EQ(shown.size(), 10u);
+  EXPECT_EQ(shown[0], (std::pair<int64_t, int>{100, 1}));
+  EXPECT_EQ(shown[9], (std::pair<int64_t, int>{1000, 0}));
+
+  EXPECT_EQ(Form->gifBanner->Cursor(), crHandPoint);
+  Click(Form->gifBanner);
+  EXPECT_EQ(Opened, (std::vector<std::string>{"https://example.com/corvella"}));
 }
 
 TEST_F(MainForm, APictureFileOfTheBannersNameIsShownAndBothFilesKeepTheirNames)

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/Exception.h"
+#include "base/Clock.h"
 #include "vcl/Threads.h"
 
 namespace {
@@ -159,3 +160,21 @@ TEST(Event, SetFromAnotherThreadEndsAWait)
 }
 
 }  // namespace
+
+TEST(Event, ATimedWaitEndsByTheProcessClock)
+{
+  TVirtualClock clock;
+  SetProcessClock(&clock);
+  TEvent event(false, false);
+  std::atomic<bool> timedOut{false};
+  std::thread waiter([&] { timedOut = event.WaitFor(100) == TWaitResult::wrTimeout; });
+  while (clock.Waiters() == 0)
+    std::this_thread::yield();
+  clock.Advance(99);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(clock.Waiters(), 1) << "real time passing does not end it";
+  clock.Advance(1);
+  waiter.join();
+  EXPECT_TRUE(timedOut);
+  SetProcessClock(nullptr);
+}

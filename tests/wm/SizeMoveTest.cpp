@@ -158,3 +158,15 @@ TEST_F(SizeMoveFrame, CancelModeEndsTheLoop)
   EXPECT_EQ(GetCapture(), nullptr);
   DestroyWindow(Frame);  // while the subclass's state still lives
 }
+
+TEST_F(SizeMoveFrame, TheLoopRunsItsHookSoHandedOverWorkGoesOnWhileDragging)
+{
+  int roundsInLoop = 0;
+  SetSizeMoveLoopHook([&] {
+    if (IsInSizeMoveLoop(Frame))
+      ++roundsInLoop;
+  });
+  Drag({150, 105}, {180, 125});
+  SetSizeMoveLoopHook(nullptr);
+  EXPECT_GT(roundsInLoop, 0);
+}
