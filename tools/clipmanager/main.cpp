@@ -3,11 +3,11 @@
 //   clipmanager [--silent] OUTPUT_FILE
 //
 // It owns the CLIPBOARD_MANAGER selection. When a program that owns CLIPBOARD
-// asks it to convert CLIPBOARD_MANAGER to SAVE_TARGETS (what a program does as
-// it exits), it fetches UTF8_STRING from the CLIPBOARD owner, writes the bytes
-// to OUTPUT_FILE (written under another name and renamed, so a reader never
-// sees half a file), takes CLIPBOARD over and answers the program. From then
-// on it serves the saved text as UTF8_STRING. Requests for TARGETS are
+// asks it to convert CLIPBOARD_MANAGER to SAVE_TARGETS (what a program does
+// as it exits), it asks the CLIPBOARD owner for its TARGETS and then for
+// UTF8_STRING, writes the bytes to OUTPUT_FILE (under another name first and
+// then renamed, so a reader never sees half a file), takes CLIPBOARD over and
+// answers the program. From then on it serves the saved text as UTF8_STRING. Requests for TARGETS are
 // answered for both selections. It prints "ready" on stdout once it owns
 // CLIPBOARD_MANAGER and runs until it is killed or loses that selection.
 //
@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -83,13 +84,11 @@ std::optional<std::string> TakeProperty(Atom& type)
   return bytes;
 }
 
-// Asks the CLIPBOARD owner for UTF8_STRING; nullopt when it refuses or does
-// not answer within two seconds.
-std::optional<std::string> FetchClipboard(Time time)
+// Converts CLIPBOARD to the target through the owner; nullopt when it
+// refuses or does not answer within two seconds.
+std::optional<std::string> Convert(Atom target, Time time)
 {
-  if (XGetSelectionOwner(display, atoms.Clipboard) == None)
-    return std::nullopt;
-  XConvertSelection(display, atoms.Clipboard, atoms.Utf8, atoms.Data, window, time);
+  XConvertSelection(display, atoms.Clipboard, target, atoms.Data, window, time);
   XFlush(display);
   XEvent event;
   if (!WaitForEvent(SelectionNotify, event, std::chrono::seconds(2)) || event.xselection.property == None)
@@ -113,6 +112,26 @@ std::optional<std::string> FetchClipboard(Time time)
       return whole;
     whole += *piece;
   }
+}
+
+// Fetches the clipboard's text as desktop managers do: the owner's TARGETS
+// first, then UTF8_STRING when the owner offers it.
+std::optional<std::string> FetchClipboard(Time time)
+{
+  if (XGetSelectionOwner(display, atoms.Clipboard) == None)
+    return std::nullopt;
+  std::optional<std::string> targets = Convert(atoms.Targets, time);
+  if (!targets)
+    return std::nullopt;
+  bool offersText = false;
+  for (size_t at = 0; at + sizeof(long) <= targets->size(); at += sizeof(long)) {
+    long atom = 0;
+    std::memcpy(&atom, targets->data() + at, sizeof(long));
+    offersText = offersText || static_cast<Atom>(atom) == atoms.Utf8;
+  }
+  if (!offersText)
+    return std::nullopt;
+  return Convert(atoms.Utf8, time);
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes)
