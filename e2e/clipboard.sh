@@ -3,7 +3,8 @@
 # our own (tools/clipmanager) owns CLIPBOARD_MANAGER. Corvella writes a page
 # to a file from the finish page, then places the same page on the clipboard,
 # and is closed with Alt+F4: the manager must have been handed the text, and
-# it must be the page (the file holds Windows-1252, the clipboard UTF-8).
+# it must be the page (the file holds Windows-1252, the clipboard UTF-8; the
+# headline has an accented letter to tell them apart).
 # Without a manager the program exits at once; with a manager that never
 # answers it exits after a bounded wait.
 set -euo pipefail
@@ -65,7 +66,7 @@ to_finish_page() {
   click 68 16          # Start Wizard
   click 180 505        # Next: step 2
   click 270 300        # the headline memo
-  xdotool type --delay 20 "Keep this page"; sleep 0.3
+  xdotool type --delay 20 "Keep this café page"; sleep 0.3
   for _ in 1 2 3; do click 180 505; done   # Next to the finish page
 }
 to_file=146; to_clipboard=197   # the two radio buttons of the finish page
@@ -109,7 +110,7 @@ if [ -s "$page" ] && [ -s "$work/kept.htm" ]; then
     diff <(od -c "$work/page-utf8.htm") <(od -c "$work/kept.htm") | head -20 || true
     failures=$((failures + 1))
   fi
-  expect "the page carries the headline" "$(grep -c 'Keep this page' "$work/kept.htm")" "1"
+  expect "the page carries the headline" "$(grep -c 'Keep this café page' "$work/kept.htm")" "1"
 fi
 stop_manager
 
