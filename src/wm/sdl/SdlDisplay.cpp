@@ -125,6 +125,7 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
       break;
   }
 
+  KeepClipboard();
   for (auto& [hwnd, native] : FWindows)
     if (native.Window)
       SDL_DestroyWindow(native.Window);
@@ -660,7 +661,31 @@ void TSdlDisplay::WarpPointer(TPoint screenPoint)
 void TSdlDisplay::SetClipboardText(const std::string& text)
 {
   std::string utf8 = Cp1252ToUtf8(text);
-  Post([utf8] { SDL_SetClipboardText(utf8.c_str()); });
+  Post([this, utf8] {
+    SDL_SetClipboardText(utf8.c_str());
+    NoteClipboardOwner();
+  });
+}
+
+void TSdlDisplay::NoteClipboardOwner()
+{
+  SDL_Window* anyWindow = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    for (auto& [hwnd, native] : FWindows)
+      if (native.Window) {
+        anyWindow = native.Window;
+        break;
+      }
+  }
+  FClipboardKeeper.NoteOwner(anyWindow);
+}
+
+void TSdlDisplay::KeepClipboard()
+{
+  // Two seconds is long enough for a manager to copy a page and short enough
+  // that a manager that hangs does not hold up the exit for long.
+  FClipboardKeeper.HandToManager(std::chrono::seconds(2));
 }
 
 std::string TSdlDisplay::ClipboardText()

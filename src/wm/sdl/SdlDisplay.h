@@ -24,6 +24,7 @@
 
 #include "gfx/Bitmap.h"
 #include "wm/Display.h"
+#include "wm/sdl/SdlClipboardKeeper.h"
 
 struct SDL_Window;
 
@@ -88,6 +89,11 @@ private:
   HWND FindHandle(uint32_t windowId);
   // Window coordinates to screen coordinates; false for unknown windows.
   bool ScreenPoint(uint32_t windowId, int& x, int& y);
+  // The clipboard outlives the program through the desktop's clipboard
+  // manager: the owner is noted at each copy (display thread), and the
+  // text handed over when the display thread ends, before SDL shuts down.
+  void NoteClipboardOwner();
+  void KeepClipboard();
 
   std::thread FThread;
   std::mutex FLock;
@@ -100,4 +106,5 @@ private:
   bool FHadFocus = false;
   // The window activated last, which gets the keyboard back from pop-ups.
   SDL_Window* FKeyboardWindow = nullptr;
+  TSdlClipboardKeeper FClipboardKeeper;
 };

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The clipboard outlives the program. Under Xvfb a small clipboard manager of
+# our own (tools/clipmanager) owns CLIPBOARD_MANAGER. Corvella writes a page
+# to a file from the finish page, then places the same page on the clipboard,
+# and is closed with Alt+F4: the manager must have been handed the text, and
+# it must be the page (the file holds Windows-1252, the clipboard UTF-8; the
+# headline has an accented letter to tell them apart).
+# Without a manager the program exits at once; with a manager that never
+# answers it exits after a bounded wait.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+program=${CORVELLA_PROGRAM:-build/default/program}
+manager=${CLIPMANAGER:-build/default/tools/clipmanager/clipmanager}
+[ -x "$program/corvella" ] || { echo "corvella not built: $program/corvella" >&2; exit 1; }
+[ -x "$manager" ] || { echo "clipmanager not built: $manager" >&2; exit 1; }
+artefacts="$root/build/e2e"
+mkdir -p "$artefacts"
+source e2e/lib.sh
+cp "$program/corvella" "$work/"
+cp -r "$program/Templates" "$work/"
+start_xvfb
+
+manager_pid=""
+stop_manager() {
+  [ -n "$manager_pid" ] && { kill "$manager_pid" 2>/dev/null; wait "$manager_pid" 2>/dev/null; } || true
+  manager_pid=""
+}
+trap 'stop_manager; cleanup' EXIT
+
+# start_manager [--silent] OUTPUT: waits until it owns CLIPBOARD_MANAGER.
+start_manager() {
+  "$manager" "$@" >"$work/manager.out" 2>>"$work/manager.log" &
+  manager_pid=$!
+  for _ in $(seq 50); do grep -q ready "$work/manager.out" 2>/dev/null && return; sleep 0.1; done
+  echo "the clipboard manager did not start:"; cat "$work/manager.log"; exit 1
+}
+
+window=""; cx=0; cy=0
+start_program() {
+  "$work/corvella" >>"$work/corvella.log" 2>&1 &
+  app_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Corvella$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # The plain frame: 4-pixel borders and a caption of 19 pixels above the client.
+  cx=$((X + 4))
+  cy=$((Y + 4 + 19))
+}
+click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.3; }
+finish_with() {  # finish_with RADIO_Y: chooses the output and presses Finish
+  click 60 "$1"
+  click 90 238         # Finish
+  sleep 0.7
+  xdotool key Return   # dismisses the message
+  sleep 0.5
+}
+to_finish_page() {
+  click 68 16          # Start Wizard
+  click 180 505        # Next: step 2
+  click 270 300        # the headline memo
+  xdotool type --delay 20 "Keep this café page"; sleep 0.3
+  for _ in 1 2 3; do click 180 505; done   # Next to the finish page
+}
+to_file=146; to_clipboard=197   # the two radio buttons of the finish page
+# Closes the window with Alt+F4 and prints how long the program took to end,
+# in milliseconds (or "still running" after 10 s).
+close_program() {
+  local start end
+  start=$(date +%s%N)
+  xdotool key alt+F4
+  for _ in $(seq 200); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then echo "still running"; return; fi
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+
+# 1. A manager keeps the page.
+start_manager "$work/kept.htm"
+start_program
+to_finish_page
+finish_with $to_file
+finish_with $to_clipboard
+import -window root "$work/before-close.png"
+elapsed=$(close_program)
+echo "     closing took $elapsed ms with a manager"
+expect "the program ends with a manager" "$([ "$elapsed" != "still running" ] && echo ended || echo "$elapsed")" "ended"
+sleep 0.3
+page="$work/Output/squeeze.htm"
+expect "the page file was written" "$([ -s "$page" ] && echo yes || echo no)" "yes"
+expect "the manager kept the clipboard" "$([ -s "$work/kept.htm" ] && echo yes || echo no)" "yes"
+if [ -s "$page" ] && [ -s "$work/kept.htm" ]; then
+  iconv -f CP1252 -t UTF-8 "$page" >"$work/page-utf8.htm"
+  if cmp -s "$work/page-utf8.htm" "$work/kept.htm"; then
+    echo "ok   the kept clipboard is the page"
+  else
+    echo "FAIL the kept clipboard differs from the page"
+    diff <(od -c "$work/page-utf8.htm") <(od -c "$work/kept.htm") | head -20 || true
+    failures=$((failures + 1))
+  fi
+  expect "the page carries the headline" "$(grep -c 'Keep this café page' "$work/kept.htm")" "1"
+fi
+stop_manager
+
+# 2. Without a manager the exit does not wait (a wait would take 2 s).
+start_program
+to_finish_page
+finish_with $to_clipboard
+elapsed=$(close_program)
+echo "     closing took $elapsed ms without a manager"
+expect "the program ends at once without a manager" \
+  "$([ "$elapsed" != "still running" ] && [ "$elapsed" -lt 1500 ] && echo "at once" || echo "$elapsed ms")" "at once"
+
+# 3. A manager that never answers holds the exit up for a bounded time only.
+start_manager --silent "$work/never.htm"
+start_program
+to_finish_page
+finish_with $to_clipboard
+elapsed=$(close_program)
+echo "     closing took $elapsed ms with a manager that never answers"
+expect "the program ends although the manager never answers" \
+  "$([ "$elapsed" != "still running" ] && echo ended || echo "$elapsed")" "ended"
+expect "the unanswered manager was asked" "$(grep -c 'left a request unanswered' "$work/manager.log")" "1"
+stop_manager
+
+if [ "$failures" -ne 0 ]; then
+  cp "$work"/*.png "$artefacts/" 2>/dev/null || true
+  cat "$work/corvella.log" "$work/manager.log" >&2
+  echo "$failures check(s) failed; screenshots copied to $artefacts"
+  exit 1
+fi
+echo "e2e clipboard: all checks passed"
