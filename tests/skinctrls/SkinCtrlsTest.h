@@ -62,6 +62,12 @@ protected:
     Display.Advance(milliseconds);
     Pump();
   }
+  // Timer ticks coalesce, so time passes in 20 ms steps, one tick each.
+  void Ticks(int count)
+  {
+    for (int i = 0; i < count; ++i)
+      Wait(20);
+  }
   void MoveTo(TControl& control, TPoint point)
   {
     Display.MoveMouse(control.ClientToScreen(point));
