@@ -588,7 +588,7 @@ void TbsSkinButton::DrawState(TBitmap& bitmap, const TRect& rect, bool active, b
 {
   ComposeSkinImage(bitmap, *FGeometry.SkinPicture, rect);
   TCanvas canvas(bitmap);
-  canvas.Font() = TextFont(true, FFontName, FFontHeight, FFontStyle, 0);
+  canvas.Font().Assign(TextFont(true, FFontName, FFontHeight, FFontStyle, 0));
   TColor color = FFontColor;
   if (!Enabled())
     color = FDisabledFontColor;
@@ -644,7 +644,7 @@ void TbsSkinButton::DrawDefaultLook(TBitmap& bitmap)
   canvas.FillRect(r);
   canvas.Brush().Color = frame;
   canvas.FrameRect(r);
-  canvas.Font() = DefaultFont();
+  canvas.Font().Assign(DefaultFont());
   const TColor color = Enabled() ? DefaultFont().Color() : clBtnShadow;
   // The glyph frame follows hot and down; the pressed offset only the
   // pressed look.

@@ -428,7 +428,8 @@ void TbsSkinCustomControl::UpdateRegion()
 TFont TbsSkinCustomControl::TextFont(bool haveRecord, const std::string& name, int height, TFontStyles style,
                                      TColor color) const
 {
-  TFont font = FDefaultFont;
+  TFont font;
+  font.Assign(FDefaultFont);
   if (haveRecord && FUseSkinFont) {
     font.SetName(name);
     font.SetHeight(height);
