@@ -12,6 +12,7 @@
 #include "skin/bsStoredSkin.h"
 #include "skinctrls/bsSkinButton.h"
 #include "skinctrls/bsSkinCheckRadioBox.h"
+#include "skinctrls/bsSkinForms.h"
 #include "skinctrls/bsSkinLabels.h"
 #include "skinctrls/bsSkinNotebook.h"
 #include "skinctrls/bsSkinPanel.h"
@@ -62,6 +63,8 @@ TfrmMain::TfrmMain(TComponent* owner, TMainFormEnvironment environment)
 
 void TfrmMain::CreateComponents()
 {
+  // Loading a skin tells every form through the framework's form list.
+  RegisterSkinForms();
   bsCompressedStoredSkin1 = new TbsCompressedStoredSkin(this);
   bsSkinData1 = new TbsSkinData(this);
   bsSkinData1->SetCompressedStoredSkin(bsCompressedStoredSkin1);
