@@ -78,6 +78,14 @@ TbsSkinButton::TbsSkinButton(TComponent* owner) : TbsSkinCustomControl(owner)
 
 TbsSkinButton::~TbsSkinButton()
 {
+  // The form must not keep pressing a button that is gone (when the owner
+  // goes, the form goes with it).
+  if (auto* form = Owner() != nullptr && Owner()->IsDestroying() ? nullptr : FormOfButton()) {
+    if (form->DefaultControl() == this)
+      form->SetDefaultControl(nullptr);
+    if (form->CancelControl() == this)
+      form->SetCancelControl(nullptr);
+  }
   if (HandleAllocated()) {
     KillTimer(Handle(), RepeatTimerId);
     KillTimer(Handle(), MorphTimerId);
@@ -123,23 +131,34 @@ void TbsSkinButton::SetCanFocused(bool value)
   SetTabStop(value);
 }
 
+TForm* TbsSkinButton::FormOfButton() const
+{
+  return dynamic_cast<TForm*>(ParentForm() != nullptr ? ParentForm() : Owner());
+}
+
 void TbsSkinButton::SetDefault(bool value)
 {
   FDefault = value;
-  if (auto* form = dynamic_cast<TForm*>(ParentForm() != nullptr ? ParentForm() : Owner())) {
+  FIsActiveDefault = value;
+  if (auto* form = FormOfButton()) {
     if (value)
       form->SetDefaultControl(this);
+    else if (form->DefaultControl() == this)
+      form->SetDefaultControl(nullptr);
     if (FCanFocused)
       FocusAnnounced(form->ActiveControl());
   }
-  FIsActiveDefault = value;
 }
 
 void TbsSkinButton::SetCancel(bool value)
 {
   FCancel = value;
-  if (auto* form = dynamic_cast<TForm*>(ParentForm() != nullptr ? ParentForm() : Owner()); form && value)
-    form->SetCancelControl(this);
+  if (auto* form = FormOfButton()) {
+    if (value)
+      form->SetCancelControl(this);
+    else if (form->CancelControl() == this)
+      form->SetCancelControl(nullptr);
+  }
 }
 
 void TbsSkinButton::SetGroupIndex(int value)

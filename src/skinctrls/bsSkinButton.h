@@ -13,6 +13,7 @@
 #include "skinctrls/bsSkinControl.h"
 
 class TbsDataSkinButtonControl;
+class TForm;
 
 enum class TbsButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
@@ -86,6 +87,8 @@ protected:
   void EraseBackground(TCanvas& canvas) override;
 
 private:
+  // The form whose Enter and Esc this button answers.
+  TForm* FormOfButton() const;
   bool HasFocus() const;
   // Whether the active image is the goal: hot, or focused when focusable.
   bool ActiveGoal() const;

@@ -207,6 +207,12 @@ TEST_F(SkinButton, TheDefaultButtonLooksActiveWhileAFieldHasTheFocusAndTakesItsE
   Display.KeyPress(VK_RETURN);
   Pump();
   EXPECT_EQ(Clicks, 1);
+
+  // A default button that is freed leaves no Enter behind.
+  delete button;
+  Display.KeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Clicks, 1);
 }
 
 TEST_F(SkinButton, GroupedButtonsStayDownOneAtATime)

@@ -189,6 +189,25 @@ TEST_F(SkinControl, TheSkinMaskShapesTheWindowUntilTheSkinGoes)
   EXPECT_FALSE(GetWindowRgn(control->Handle()).has_value());
 }
 
+TEST_F(SkinControl, AWindowlessControlDrawsAndSizesLikeAWindowedOne)
+{
+  auto* control = new TbsGraphicSkinCustomControl(Form);
+  control->SetParent(Form);
+  control->SetSkinDataName("vscrollbar");
+  control->SetBounds(10, 10, 40, 150);
+  control->SetSkinData(Skin);
+  ShowForm();
+  EXPECT_EQ(ScreenAt(*control, {5, 5}), ColorToRGB(clBtnFace));
+  LoadSkin();
+  EXPECT_EQ((TSize{control->Width(), control->Height()}), (TSize{19, 150}));
+  // Three-slice: the top and bottom parts fixed, the middle tiled.
+  EXPECT_EQ(ScreenAt(*control, {5, 5}), SkinPixel(165, 5));
+  EXPECT_EQ(ScreenAt(*control, {5, 145}), SkinPixel(165, 95));
+  EXPECT_EQ(ScreenAt(*control, {5, 75}), SkinPixel(165, 50));
+  NotifySkinControls(*Form, SKINMSG_BEFORECHANGE, Skin);
+  EXPECT_EQ(control->RecordIndex(), -1);
+}
+
 TEST_F(SkinControl, DrawParentImageShowsTheParentAndItsWindowlessChildren)
 {
   auto* parent = new TBox(Form, Form);
