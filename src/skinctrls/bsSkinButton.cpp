@@ -69,6 +69,48 @@ TbsGlyphTextLayout LayoutGlyphAndText(const TRect& r, TbsButtonLayout layout, in
   return out;
 }
 
+void DrawButtonContent(TCanvas& canvas, const TRect& r, const TbsButtonContent& content, bool active, bool pressed,
+                       TColor color)
+{
+  const TBitmap* glyph = content.Glyph != nullptr && !content.Glyph->Empty() ? content.Glyph : nullptr;
+  const int n = std::max(content.NumGlyphs, 1);
+  int frame = 1;
+  if (active && pressed && n > 2)
+    frame = 3;
+  else if (active && n > 3)
+    frame = 4;
+  else if (content.Enabled || n < 2)
+    frame = 1;
+  else
+    frame = 2;
+  const int gw = glyph != nullptr ? glyph->Width() / n : 0;
+  const int gh = glyph != nullptr ? glyph->Height() : 0;
+  int tw = 0, th = 0;
+  if (!content.Caption.empty()) {
+    TRect measure{0, 0, r.Width(), 0};
+    DrawCaption(canvas, content.Caption, measure, DT_CALCRECT, true);
+    tw = measure.Width();
+    th = measure.Height();
+  }
+  TbsGlyphTextLayout at =
+      LayoutGlyphAndText(r, content.Layout, content.Margin, content.Spacing, gw, gh, tw, th);
+  if (pressed && active) {
+    at.Glyph = {at.Glyph.X + 1, at.Glyph.Y + 1};
+    at.Text = {at.Text.X + 1, at.Text.Y + 1};
+  }
+  if (!content.Caption.empty()) {
+    TRect text{at.Text.X, at.Text.Y, at.Text.X + tw, at.Text.Y + th};
+    DrawCaption(canvas, content.Caption, text, DT_CALCRECT, true);
+    text.Left -= 1;
+    text.Right += 1;
+    canvas.Font().SetColor(color);
+    canvas.SetTransparentText(true);
+    DrawCaption(canvas, content.Caption, text, DT_CENTER, true);
+  }
+  if (glyph != nullptr)
+    DrawGlyphFrame(canvas, at.Glyph.X, at.Glyph.Y, frame, n, *glyph);
+}
+
 TbsSkinButton::TbsSkinButton(TComponent* owner) : TbsSkinCustomControl(owner)
 {
   SetSkinDataName("button");
@@ -564,43 +606,9 @@ bool TbsSkinButton::ShowsPressed() const
   return FDown && (FIsHot || (HasFocus() && !FIsMousePressed) || FGroupIndex != 0);
 }
 
-void TbsSkinButton::DrawGlyphAndCaption(TCanvas& canvas, const TRect& r, bool active, bool pressed, TColor color)
+TbsButtonContent TbsSkinButton::Content() const
 {
-  int frame = 1;
-  if (active && pressed && FNumGlyphs > 2)
-    frame = 3;
-  else if (active && FNumGlyphs > 3)
-    frame = 4;
-  else if (Enabled() || FNumGlyphs < 2)
-    frame = 1;
-  else
-    frame = 2;
-  const int gw = FGlyph.Empty() ? 0 : FGlyph.Width() / FNumGlyphs;
-  const int gh = FGlyph.Empty() ? 0 : FGlyph.Height();
-  const std::string caption = Caption();
-  TRect measure{0, 0, r.Width(), 0};
-  int tw = 0, th = 0;
-  if (!caption.empty()) {
-    DrawCaption(canvas, caption, measure, DT_CALCRECT, true);
-    tw = measure.Width();
-    th = measure.Height();
-  }
-  TbsGlyphTextLayout at = LayoutGlyphAndText(r, FLayout, FMargin, FSpacing, gw, gh, tw, th);
-  if (pressed && active) {
-    at.Glyph = {at.Glyph.X + 1, at.Glyph.Y + 1};
-    at.Text = {at.Text.X + 1, at.Text.Y + 1};
-  }
-  if (!caption.empty()) {
-    TRect text{at.Text.X, at.Text.Y, at.Text.X + tw, at.Text.Y + th};
-    DrawCaption(canvas, caption, text, DT_CALCRECT, true);
-    text.Left -= 1;
-    text.Right += 1;
-    canvas.Font().SetColor(color);
-    canvas.SetTransparentText(true);
-    DrawCaption(canvas, caption, text, DT_CENTER, true);
-  }
-  if (gw > 0)
-    DrawGlyphFrame(canvas, at.Glyph.X, at.Glyph.Y, frame, FNumGlyphs, FGlyph);
+  return {Caption(), &FGlyph, FNumGlyphs, FLayout, FMargin, FSpacing, Enabled()};
 }
 
 void TbsSkinButton::DrawState(TBitmap& bitmap, const TRect& rect, bool active, bool pressed)
@@ -615,7 +623,7 @@ void TbsSkinButton::DrawState(TBitmap& bitmap, const TRect& rect, bool active, b
     color = FDownFontColor;
   else if (active)
     color = FActiveFontColor;
-  DrawGlyphAndCaption(canvas, FGeometry.SizedClientRect, active, pressed, color);
+  DrawButtonContent(canvas, FGeometry.SizedClientRect, Content(), active, pressed, color);
 }
 
 void TbsSkinButton::DrawSkinLook(TBitmap& bitmap)
@@ -667,5 +675,5 @@ void TbsSkinButton::DrawDefaultLook(TBitmap& bitmap)
   const TColor color = Enabled() ? DefaultFont().Color() : clBtnShadow;
   // The glyph frame follows hot and down; the pressed offset only the
   // pressed look.
-  DrawGlyphAndCaption(canvas, r, FIsHot, pressed, color);
+  DrawButtonContent(canvas, r, Content(), FIsHot, pressed, color);
 }

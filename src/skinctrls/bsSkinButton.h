@@ -26,6 +26,21 @@ struct TbsGlyphTextLayout {
 TbsGlyphTextLayout LayoutGlyphAndText(const TRect& r, TbsButtonLayout layout, int margin, int spacing, int gw,
                                       int gh, int tw, int th);
 
+// What a button shows of itself: the caption and the glyph frame of the
+// state (3 pressed and hot, 4 hot, 2 disabled, else 1, as far as the strip
+// has them), laid out in r, moved by a pixel when pressed and active.
+struct TbsButtonContent {
+  std::string Caption;
+  const TBitmap* Glyph = nullptr;
+  int NumGlyphs = 1;
+  TbsButtonLayout Layout = TbsButtonLayout::blGlyphLeft;
+  int Margin = -1;
+  int Spacing = 1;
+  bool Enabled = true;
+};
+void DrawButtonContent(TCanvas& canvas, const TRect& r, const TbsButtonContent& content, bool active, bool pressed,
+                       TColor color);
+
 class TbsSkinButton : public TbsSkinCustomControl {
 public:
   explicit TbsSkinButton(TComponent* owner);
@@ -104,7 +119,7 @@ private:
   void FocusAnnounced(TControl* focused);
   // One state image: the rect composed, then glyph and caption.
   void DrawState(TBitmap& bitmap, const TRect& rect, bool active, bool pressed);
-  void DrawGlyphAndCaption(TCanvas& canvas, const TRect& r, bool active, bool pressed, TColor color);
+  TbsButtonContent Content() const;
   bool ShowsPressed() const;
 
   const TbsDataSkinButtonControl* ButtonRecord() const;
