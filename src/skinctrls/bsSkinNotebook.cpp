@@ -41,6 +41,20 @@ void TbsSkinPage::SetVisible(bool visible)
 }
 
 // ---------------------------------------------------------------------------
+// TbsPageButton
+
+TbsPageButton::TbsPageButton(TComponent* owner, int pageNumber) : TbsSkinSpeedButton(owner), FPageNumber(pageNumber)
+{
+}
+
+void TbsPageButton::Click()
+{
+  if (auto* notebook = dynamic_cast<TbsSkinNotebook*>(Parent()))
+    notebook->SetPageIndex(FPageNumber);
+  TbsSkinSpeedButton::Click();
+}
+
+// ---------------------------------------------------------------------------
 // TbsPageAccess
 
 int TbsPageAccess::Count() const
@@ -56,6 +70,8 @@ std::string TbsPageAccess::Strings(int index) const
 void TbsPageAccess::SetStrings(int index, const std::string& caption)
 {
   FNotebook.Page(index)->SetCaption(caption);
+  if (FNotebook.FButtonsMode && index < FNotebook.ButtonCount())
+    FNotebook.Button(index)->SetCaption(caption);
 }
 
 TbsSkinPage* TbsPageAccess::Objects(int index) const
@@ -76,6 +92,8 @@ int TbsPageAccess::Add(const std::string& caption)
   FNotebook.FPages.push_back(FNotebook.NewPage(caption));
   const int index = Count() - 1;
   FNotebook.SetPageIndex(index);
+  if (FNotebook.FButtonsMode)
+    FNotebook.RebuildButtons();
   return index;
 }
 
@@ -88,6 +106,8 @@ void TbsPageAccess::Insert(int index, const std::string& caption)
   if (FNotebook.FPageIndex >= index)
     ++FNotebook.FPageIndex;
   FNotebook.SetPageIndex(index);
+  if (FNotebook.FButtonsMode)
+    FNotebook.RebuildButtons();
 }
 
 void TbsPageAccess::Delete(int index)
@@ -99,6 +119,8 @@ void TbsPageAccess::Delete(int index)
   delete page;
   if (Count() > 0)
     FNotebook.SetPageIndex(0);
+  if (FNotebook.FButtonsMode)
+    FNotebook.RebuildButtons();
 }
 
 void TbsPageAccess::Clear()
@@ -107,6 +129,8 @@ void TbsPageAccess::Clear()
   while (!FNotebook.FPages.empty())
     delete FNotebook.FPages.back();
   FNotebook.FPageIndex = -1;
+  if (FNotebook.FButtonsMode)
+    FNotebook.RebuildButtons();
 }
 
 void TbsPageAccess::Move(int i, int j)
@@ -114,6 +138,8 @@ void TbsPageAccess::Move(int i, int j)
   FNotebook.Page(i);
   FNotebook.Page(j);
   std::swap(FNotebook.FPages[static_cast<size_t>(i)], FNotebook.FPages[static_cast<size_t>(j)]);
+  if (FNotebook.FButtonsMode)
+    FNotebook.RebuildButtons();
 }
 
 // ---------------------------------------------------------------------------
@@ -128,6 +154,7 @@ TbsSkinNotebook::TbsSkinNotebook(TComponent* owner) : TbsSkinPanel(owner)
 
 TbsSkinNotebook::~TbsSkinNotebook()
 {
+  FreeButtons();
   FPageIndex = -1;
   while (!FPages.empty())
     delete FPages.back();
@@ -197,6 +224,8 @@ void TbsSkinNotebook::SetPageIndex(int value)
   if (hadFocus)
     if (TWinControl* first = page->FindNextControl(nullptr, true, true))
       first->SetFocus();
+  if (FButtonsMode)
+    ArrangeButtons();
   if (OnPageChanged)
     OnPageChanged(this);
 }
@@ -211,6 +240,64 @@ void TbsSkinNotebook::SetActivePage(const std::string& caption)
   const int index = FPagesView.IndexOf(caption);
   if (index >= 0)
     SetPageIndex(index);
+}
+
+void TbsSkinNotebook::SetButtonsMode(bool value)
+{
+  FButtonsMode = value;
+  if (value)
+    RebuildButtons();
+  else
+    FreeButtons();
+}
+
+void TbsSkinNotebook::FreeButtons()
+{
+  while (!FButtons.empty()) {
+    TbsPageButton* button = FButtons.back();
+    FButtons.pop_back();
+    delete button;
+  }
+}
+
+void TbsSkinNotebook::RebuildButtons()
+{
+  FreeButtons();
+  if (FPages.empty())
+    return;
+  DisableAlign();
+  for (int i = 0; i < PageCount(); ++i) {
+    auto* button = new TbsPageButton(this, i);
+    button->SetSpacing(5);
+    button->SetSkinDataName(FButtonSkinDataName);
+    button->SetBounds(0, Height(), Width(), 25);
+    button->SetAlign(i > FPageIndex ? TAlign::alBottom : TAlign::alTop);
+    button->SetParent(this);
+    button->SetDefaultHeight(25);
+    button->SetSkinData(SkinData());
+    button->SetCaption(FPages[static_cast<size_t>(i)]->Caption());
+    FButtons.push_back(button);
+  }
+  EnableAlign();
+  ArrangeButtons();
+}
+
+void TbsSkinNotebook::ArrangeButtons()
+{
+  // Docking takes the controls in list order, the first nearest its edge:
+  // the top group goes to the end of the list in page order, the bottom
+  // group to its front with the last page first.
+  for (TbsPageButton* button : FButtons) {
+    const bool bottom = button->PageNumber() > FPageIndex;
+    if (button->Align() != (bottom ? TAlign::alBottom : TAlign::alTop))
+      button->SetAlign(bottom ? TAlign::alBottom : TAlign::alTop);
+    if (!bottom)
+      SetChildOrder(button, true);
+  }
+  for (TbsPageButton* button : FButtons)
+    if (button->PageNumber() > FPageIndex)
+      SetChildOrder(button, false);
+  Realign();
 }
 
 void TbsSkinNotebook::SetSkinData(TbsSkinData* value)
@@ -235,6 +322,11 @@ void TbsSkinNotebook::Notification(TComponent* component, TOperation operation)
   TbsSkinPanel::Notification(component, operation);
   if (operation != opRemove)
     return;
+  const auto button = std::find(FButtons.begin(), FButtons.end(), component);
+  if (button != FButtons.end()) {
+    FButtons.erase(button);
+    return;
+  }
   for (size_t i = 0; i < FPages.size(); ++i) {
     if (static_cast<TComponent*>(FPages[i]) != component)
       continue;

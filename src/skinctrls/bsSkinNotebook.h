@@ -8,8 +8,21 @@
 #include <vector>
 
 #include "skinctrls/bsSkinPanel.h"
+#include "skinctrls/bsSkinSpeedButton.h"
 
 class TbsSkinNotebook;
+
+// A page button of the notebook's buttons mode: a click selects its page,
+// then fires the button's own OnClick.
+class TbsPageButton : public TbsSkinSpeedButton {
+public:
+  TbsPageButton(TComponent* owner, int pageNumber);
+  int PageNumber() const { return FPageNumber; }
+  void Click() override;
+
+private:
+  int FPageNumber;
+};
 
 // One page: an invisible, borderless panel that fills the notebook. Showing
 // a page from outside selects it in its notebook.
@@ -68,6 +81,14 @@ public:
   // The visible page's caption; EListError when none is visible.
   std::string ActivePage() const;
   void SetActivePage(const std::string& caption);
+  // One page button per page, those of the pages up to the visible one at
+  // the top, the others at the bottom, the page between them.
+  bool ButtonsMode() const { return FButtonsMode; }
+  void SetButtonsMode(bool value);
+  const std::string& ButtonSkinDataName() const { return FButtonSkinDataName; }
+  void SetButtonSkinDataName(const std::string& value) { FButtonSkinDataName = value; }
+  int ButtonCount() const { return static_cast<int>(FButtons.size()); }
+  TbsPageButton* Button(int index) const { return FButtons[static_cast<size_t>(index)]; }
 
   TNotifyEvent OnPageChanged;
 
@@ -84,8 +105,16 @@ private:
   void ShowPage(TbsSkinPage* page, bool show);
   bool HoldsFocus() const;
   void ParkFocus();
+  void RebuildButtons();
+  void FreeButtons();
+  // Docks the buttons of pages after the visible one at the bottom, the
+  // others at the top, each group in page order.
+  void ArrangeButtons();
 
-  std::vector<TbsSkinPage*> FPages;  // owned as components of the notebook
+  std::vector<TbsSkinPage*> FPages;
+  std::vector<TbsPageButton*> FButtons;  // owned as components of the notebook
+  bool FButtonsMode = false;
+  std::string FButtonSkinDataName = "toolbutton";  // owned as components of the notebook
   TbsPageAccess FPagesView{*this};
   int FPageIndex = -1;
 };

@@ -96,4 +96,28 @@ TEST_F(SkinNotebook, TheVisiblePageTakesTheNotebooksSkin)
   EXPECT_EQ(notebook->Page(1)->SkinData(), Skin);
 }
 
+TEST_F(SkinNotebook, InButtonsModeThePageButtonsStackAroundTheVisiblePage)
+{
+  TbsSkinNotebook* notebook = MakeNotebook(4);
+  notebook->SetButtonsMode(true);
+  notebook->SetPageIndex(1);
+  ASSERT_EQ(notebook->ButtonCount(), 4);
+  const int h = notebook->Height();
+  // The notebook's frame takes a pixel on every side.
+  EXPECT_EQ(notebook->Button(0)->BoundsRect(), (TRect{1, 1, 299, 26}));
+  EXPECT_EQ(notebook->Button(1)->BoundsRect(), (TRect{1, 26, 299, 51}));
+  EXPECT_EQ(notebook->Button(2)->BoundsRect(), (TRect{1, h - 51, 299, h - 26}));
+  EXPECT_EQ(notebook->Button(3)->BoundsRect(), (TRect{1, h - 26, 299, h - 1}));
+  EXPECT_EQ(notebook->Page(1)->BoundsRect(), (TRect{1, 51, 299, h - 51}));
+  EXPECT_EQ(notebook->Button(2)->Caption(), "Page 2");
+
+  // A page button selects its page; the buttons follow.
+  ShowForm();
+  ClickOn(*notebook->Button(3), {10, 10});
+  EXPECT_EQ(notebook->PageIndex(), 3);
+  EXPECT_EQ(notebook->Button(3)->BoundsRect(), (TRect{1, 76, 299, 101}));
+  notebook->SetButtonsMode(false);
+  EXPECT_EQ(notebook->ButtonCount(), 0);
+}
+
 }  // namespace
