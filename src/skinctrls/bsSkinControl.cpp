@@ -1,6 +1,7 @@
 #include "skinctrls/bsSkinControl.h"
 
 #include "gfx/Canvas.h"
+#include "skin/bsResourceStrings.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsUtils.h"
 #include "wm/Window.h"
@@ -436,6 +437,9 @@ TFont TbsSkinCustomControl::TextFont(bool haveRecord, const std::string& name, i
     font.SetStyle(style);
   }
   font.SetColor(color);
+  // The skin's replaceable texts decide the character set when it has them.
+  if (SkinData() != nullptr && SkinData()->ResourceStrData() != nullptr)
+    font.SetCharSet(SkinData()->ResourceStrData()->CharSet());
   return font;
 }
 
