@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libxext-dev libx11-dev libdw-dev libgif-dev
   fonts-liberation2 fontconfig
   xvfb xdotool x11-apps imagemagick chromium
-  python3-aiosmtpd dnsmasq iproute2
+  python3 python3-aiosmtpd dnsmasq iproute2
 )
 
 missing=()

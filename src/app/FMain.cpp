@@ -11,6 +11,12 @@
 #include "os/Registry.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsStoredSkin.h"
+#include "skinctrls/bsSkinButton.h"
+#include "skinctrls/bsSkinCheckRadioBox.h"
+#include "skinctrls/bsSkinForms.h"
+#include "skinctrls/bsSkinLabels.h"
+#include "skinctrls/bsSkinNotebook.h"
+#include "skinctrls/bsSkinPanel.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -58,6 +64,8 @@ TfrmMain::TfrmMain(TComponent* owner, TMainFormEnvironment environment)
 
 void TfrmMain::CreateComponents()
 {
+  // Loading a skin tells every form through the framework's form list.
+  RegisterSkinForms();
   bsCompressedStoredSkin1 = new TbsCompressedStoredSkin(this);
   bsSkinData1 = new TbsSkinData(this);
   bsSkinData1->SetCompressedStoredSkin(bsCompressedStoredSkin1);
@@ -72,26 +80,34 @@ void TfrmMain::CreateComponents()
   CreatePages();
 }
 
-TPanel* TfrmMain::AddPanel(TWinControl* parent, TRect bounds, TAlign align, bool framed)
+TbsSkinPanel* TfrmMain::AddPanel(TWinControl* parent, TRect bounds, TAlign align, bool framed)
 {
-  auto* panel = new TPanel(this);
+  auto* panel = new TbsSkinPanel(this);
   panel->SetParent(parent);
-  panel->SetBevelOuter(framed ? TPanelBevel::bvLowered : TPanelBevel::bvNone);
-  panel->SetBevelInner(TPanelBevel::bvNone);
+  panel->SetBorderStyle(framed ? TbsSkinBorderStyle::bvFrame : TbsSkinBorderStyle::bvNone);
   panel->SetBoundsRect(bounds);
   panel->SetAlign(align);
+  panel->SetSkinData(bsSkinData1);
   return panel;
 }
 
-TButton* TfrmMain::AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable)
+TbsSkinButton* TfrmMain::AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable)
 {
-  auto* button = new TButton(this);
+  auto* button = new TbsSkinButton(this);
   button->SetParent(parent);
   button->SetCaption(caption);
   button->SetBoundsRect(bounds);
   button->SetCursor(crHandPoint);
-  button->SetTabStop(focusable);
+  button->SetCanFocused(focusable);
+  button->SetSkinData(bsSkinData1);
   return button;
+}
+
+void TfrmMain::WndProc(TMessage& message)
+{
+  if (message.Msg == SKINMSG_BEFORECHANGE || message.Msg == SKINMSG_CHANGE)
+    NotifySkinControls(*this, message.Msg, reinterpret_cast<TbsSkinData*>(message.WParam));
+  TForm::WndProc(message);
 }
 
 void TfrmMain::CreateToolBar()
@@ -131,14 +147,19 @@ void TfrmMain::CreateLinks()
   panLinks = AddPanel(this, {0, 523, 773, 556}, TAlign::alBottom, true);
 
   const auto makeLink = [this](int left, TAlignment alignment) {
-    auto* link = new TLinkLabel(this);
+    auto* link = new TbsSkinLinkLabel(this);
     link->SetParent(panLinks);
     link->SetAlignment(alignment);
-    link->Font().SetName("Arial");
-    link->Font().SetHeight(12);
-    link->Font().SetStyle(fsUnderline);
-    link->FontChanged();
+    TFont font;
+    font.SetName("Arial");
+    font.SetHeight(12);
+    font.SetStyle(fsUnderline);
+    link->SetFont(font);
+    link->SetDefaultFont(font);
     link->SetActiveFontColor(clBlue);
+    link->SetDefaultActiveFontColor(clBlue);
+    link->SetSkinDataName("stdlabel");
+    link->SetSkinData(bsSkinData1);
     link->SetCaption("Google");
     link->SetURL("https://www.google.com/");
     // Placed with the size of its design-time caption: from here on a
@@ -166,26 +187,30 @@ void TfrmMain::CreateWizardBar()
   btnNext->OnClick = [this](TComponent* sender) { btnNextClick(sender); };
 }
 
-TLabel* TfrmMain::AddLabel(TWinControl* parent, const std::string& caption, int left, int top, bool heading)
+TbsSkinStdLabel* TfrmMain::AddLabel(TWinControl* parent, const std::string& caption, int left, int top,
+                                    bool heading)
 {
-  auto* label = new TLabel(this);
+  auto* label = new TbsSkinStdLabel(this);
   label->SetParent(parent);
   label->SetLeft(left);
   label->SetTop(top);
   label->SetShowAccelChar(false);
   if (heading) {
+    // Step headings keep their own bold font under every skin.
+    label->SetUseSkinFont(false);
     label->Font().SetName("Arial");
     label->Font().SetHeight(13);
     label->Font().SetStyle(fsBold);
     label->FontChanged();
   }
   label->SetCaption(caption);
+  label->SetSkinData(bsSkinData1);
   return label;
 }
 
 TMemo* TfrmMain::AddMemo(TWinControl* parent, int left, int top, int width, int height)
 {
-  TPanel* holder = AddPanel(parent, {left, top, left + width, top + height}, TAlign::alNone, false);
+  TbsSkinPanel* holder = AddPanel(parent, {left, top, left + width, top + height}, TAlign::alNone, false);
   auto* memo = new TMemo(this);
   memo->SetParent(holder);
   memo->SetAlign(TAlign::alClient);
@@ -229,8 +254,9 @@ TWinControl* TfrmMain::PageSurface(int pageIndex)
 
 void TfrmMain::CreatePages()
 {
-  ntbMain = new TNotebook(this);
+  ntbMain = new TbsSkinNotebook(this);
   ntbMain->SetParent(this);
+  ntbMain->SetSkinData(bsSkinData1);
   ntbMain->SetBounds(0, 98, 773, 388);
   ntbMain->SetAlign(TAlign::alClient);
   ntbMain->Pages().Clear();
@@ -249,10 +275,11 @@ void TfrmMain::CreatePages()
   cbxTemplates->Items().Add("Template 1");
   cbxTemplates->SetText("Template 1");
   cbxTemplates->OnChange = [this](TComponent* sender) { cbxTemplatesChange(sender); };
-  bsSkinGroupBox1 = new TGroupBox(this);
+  bsSkinGroupBox1 = new TbsSkinGroupBox(this);
   bsSkinGroupBox1->SetParent(step1);
   bsSkinGroupBox1->SetBounds(288, 48, 400, 290);
   bsSkinGroupBox1->SetCaption("Preview");
+  bsSkinGroupBox1->SetSkinData(bsSkinData1);
   Image1 = new TImage(this);
   Image1->SetParent(bsSkinGroupBox1);
   Image1->SetAlign(TAlign::alClient);
@@ -318,10 +345,19 @@ void TfrmMain::CreatePages()
   AddLabel(finish,
            "Congratulations! You are ready to use your squeeze page. Select what you want to do with your code.",
            12, 8, true);
-  rbtSaveWeb = new TRadioButton(this);
-  rbtSaveWeb->SetParent(finish);
-  rbtSaveWeb->SetBounds(36, 35, 189, 25);
-  rbtSaveWeb->SetCaption("Save as web page");
+  const auto makeRadio = [this, finish](TRect bounds, const std::string& caption) {
+    auto* radio = new TbsSkinCheckRadioBox(this);
+    radio->SetParent(finish);
+    radio->SetBoundsRect(bounds);
+    radio->SetRadio(true);
+    radio->SetSkinDataName("radiobox");
+    radio->SetGroupIndex(1);
+    radio->SetCanFocused(true);
+    radio->SetCaption(caption);
+    radio->SetSkinData(bsSkinData1);
+    return radio;
+  };
+  rbtSaveWeb = makeRadio({36, 35, 36 + 189, 35 + 25}, "Save as web page");
   rbtSaveWeb->SetChecked(true);
   AddLabel(finish, "Output filename:", 60, 65);
   edtFilename = new TEdit(this);
@@ -329,10 +365,7 @@ void TfrmMain::CreatePages()
   SetEditFont(edtFilename);
   edtFilename->SetBounds(154, 62, 121, 18);
   edtFilename->SetText("squeeze.htm");
-  rbtClipboard = new TRadioButton(this);
-  rbtClipboard->SetParent(finish);
-  rbtClipboard->SetBounds(36, 86, 393, 25);
-  rbtClipboard->SetCaption("Place code in your clipboard to paste in your html editor");
+  rbtClipboard = makeRadio({36, 86, 36 + 393, 86 + 25}, "Place code in your clipboard to paste in your html editor");
   btnFinish = AddButton(finish, "Finish", {39, 127, 136, 152}, true);
   btnFinish->OnClick = [this](TComponent* sender) { btnFinishClick(sender); };
 

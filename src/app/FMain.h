@@ -12,21 +12,21 @@
 #include "app/PageRender.h"
 #include "vcl/Forms.h"
 
-class TButton;
 class TColorBox;
 class TComboBox;
 class TEdit;
 class TFontComboBox;
 class TGIFAnimator;
-class TGroupBox;
 class TImage;
-class TLabel;
-class TLinkLabel;
 class TMemo;
-class TNotebook;
-class TPanel;
-class TRadioButton;
 class TSpinEdit;
+class TbsSkinButton;
+class TbsSkinCheckRadioBox;
+class TbsSkinGroupBox;
+class TbsSkinLinkLabel;
+class TbsSkinNotebook;
+class TbsSkinPanel;
+class TbsSkinStdLabel;
 class TbsCompressedStoredSkin;
 class TbsSkinData;
 
@@ -50,33 +50,33 @@ public:
   TMessageBox* msgMain = nullptr;
 
   // Tool bar.
-  TPanel* bsSkinPanel1 = nullptr;
-  TButton* btnStart = nullptr;
-  TButton* btnLoad = nullptr;
-  TButton* btnSave = nullptr;
-  TButton* btnHelp = nullptr;
-  TButton* btnMakeMoney = nullptr;
+  TbsSkinPanel* bsSkinPanel1 = nullptr;
+  TbsSkinButton* btnStart = nullptr;
+  TbsSkinButton* btnLoad = nullptr;
+  TbsSkinButton* btnSave = nullptr;
+  TbsSkinButton* btnHelp = nullptr;
+  TbsSkinButton* btnMakeMoney = nullptr;
 
   // Banner strip.
-  TPanel* panBanner = nullptr;
+  TbsSkinPanel* panBanner = nullptr;
   TImage* imgBanner = nullptr;
   TGIFAnimator* gifBanner = nullptr;
 
   // Sponsor links.
-  TPanel* panLinks = nullptr;
-  TLinkLabel* lblLink1URL = nullptr;
-  TLinkLabel* lblLink2URL = nullptr;
+  TbsSkinPanel* panLinks = nullptr;
+  TbsSkinLinkLabel* lblLink1URL = nullptr;
+  TbsSkinLinkLabel* lblLink2URL = nullptr;
 
   // Wizard bar.
-  TPanel* panWizard = nullptr;
-  TButton* btnBack = nullptr;
-  TButton* btnNext = nullptr;
+  TbsSkinPanel* panWizard = nullptr;
+  TbsSkinButton* btnBack = nullptr;
+  TbsSkinButton* btnNext = nullptr;
 
-  TNotebook* ntbMain = nullptr;
+  TbsSkinNotebook* ntbMain = nullptr;
 
   // Step 1.
   TComboBox* cbxTemplates = nullptr;
-  TGroupBox* bsSkinGroupBox1 = nullptr;
+  TbsSkinGroupBox* bsSkinGroupBox1 = nullptr;
   TImage* Image1 = nullptr;
 
   // Step 2.
@@ -106,10 +106,10 @@ public:
   TMemo* memAutoresponder = nullptr;
 
   // Finish page.
-  TRadioButton* rbtSaveWeb = nullptr;
+  TbsSkinCheckRadioBox* rbtSaveWeb = nullptr;
   TEdit* edtFilename = nullptr;
-  TRadioButton* rbtClipboard = nullptr;
-  TButton* btnFinish = nullptr;
+  TbsSkinCheckRadioBox* rbtClipboard = nullptr;
+  TbsSkinButton* btnFinish = nullptr;
 
   // Event handlers.
   void FormCreate(TComponent* sender);
@@ -146,6 +146,11 @@ public:
   const std::string& BannerPath() const { return FBannerPath; }
   const std::string& IconPath() const { return FIconPath; }
 
+protected:
+  // Until the window has a skinned frame of its own, the form passes the
+  // skin change messages on to its skinned controls.
+  void WndProc(TMessage& message) override;
+
 private:
   void CreateComponents();
   void CreateToolBar();
@@ -155,13 +160,13 @@ private:
   void CreatePages();
   TWinControl* PageSurface(int pageIndex);
   // A panel on parent, framed (a lowered bevel) or borderless.
-  TPanel* AddPanel(TWinControl* parent, TRect bounds, TAlign align, bool framed);
-  TLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top, bool heading = false);
+  TbsSkinPanel* AddPanel(TWinControl* parent, TRect bounds, TAlign align, bool framed);
+  TbsSkinStdLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top, bool heading = false);
   TMemo* AddMemo(TWinControl* parent, int left, int top, int width, int height);
   TColorBox* AddColorBox(TWinControl* parent, int left, int top, int width);
   TFontComboBox* AddFontBox(TWinControl* parent, int left, int top, int width);
   TSpinEdit* AddSizeEdit(TWinControl* parent, int left, int top, int value);
-  TButton* AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable);
+  TbsSkinButton* AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable);
   void CentreBanner();
   bool OpenWeb(const std::string& address);
   void ApplySetting(const std::string& name, const std::string& value);

@@ -625,6 +625,24 @@ void TCanvas::StretchCopy(const TRect& dest, const TBitmap& source, const TRect&
   const TRegion clip = DeviceClip().Intersect(d);
   if (clip.IsEmpty())
     return;
+  if (keyColor == nullptr && dw == sw && dh == sh) {
+    // A plain copy at the same size (how every control's off-screen image
+    // reaches the window): whole row spans at once.
+    for (const TRect& part : clip.Rects())
+      for (int y = part.Top; y < part.Bottom; ++y) {
+        const int sy = sourceRect.Top + (y - d.Top);
+        if (sy < 0 || sy >= source.Height())
+          continue;
+        const int from = std::max(part.Left, d.Left - sourceRect.Left);
+        const int to = std::min(part.Right, d.Left - sourceRect.Left + source.Width());
+        if (from >= to)
+          continue;
+        std::memcpy(FTarget->ScanLine(y) + static_cast<size_t>(from) * 3,
+                    source.ScanLine(sy) + static_cast<size_t>(sourceRect.Left + from - d.Left) * 3,
+                    static_cast<size_t>(to - from) * 3);
+      }
+    return;
+  }
   const TColor key = keyColor ? ColorToRGB(*keyColor) : 0;
   const uint8_t keyB = GetBValue(key), keyG = GetGValue(key), keyR = GetRValue(key);
 

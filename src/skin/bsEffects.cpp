@@ -788,9 +788,18 @@ void ApplyInactiveEffect(TbsEffectBmp& image, int inactiveEffect)
   }
 }
 
+bool TbsMorphProgress::Step(bool hot)
+{
+  if (!IsBlending(hot))
+    return false;
+  FTicks += hot ? 1 : -1;
+  return true;
+}
+
 double MorphStep(double k, bool hot)
 {
-  return ClampFactor(hot ? k + 0.2 : k - 0.2);
+  const long ticks = std::lround(ClampFactor(k) * MorphTicksPerFade) + (hot ? 1 : -1);
+  return static_cast<double>(std::clamp<long>(ticks, 0, MorphTicksPerFade)) / MorphTicksPerFade;
 }
 
 bool MorphIsBlending(double k, bool hot)

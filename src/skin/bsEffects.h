@@ -98,9 +98,31 @@ void ApplyMorph(TbsEffectBmp& a, const TbsEffectBmp& b, int morphKind, double k)
 // 4 SplitBlur(1), 5 Invert. Other values do nothing.
 void ApplyInactiveEffect(TbsEffectBmp& image, int inactiveEffect);
 
-// Morph timing: every 20 ms tick moves the progress 0.2 toward 1 while the
-// object is hot and toward 0 when it is not, clamped to [0, 1].
+// Morph timing: every 20 ms tick moves the progress one fifth toward 1 while
+// the object is hot and toward 0 when it is not. The progress is kept as a
+// count of ticks, so a full fade is exactly five ticks either way; adding and
+// subtracting 0.2 as a real number would leave 5.6e-17 after five releases.
 constexpr int MorphTickInterval = 20;
+constexpr int MorphTicksPerFade = 5;
+
+class TbsMorphProgress {
+public:
+  // The blend factor 0, 0.2, ... 1 (ticks / 5, the nearest doubles).
+  double Factor() const { return static_cast<double>(FTicks) / MorphTicksPerFade; }
+  int Ticks() const { return FTicks; }
+  // Jumps to the end of a fade: 1 (hot) or 0.
+  void SetFull(bool hot) { FTicks = hot ? MorphTicksPerFade : 0; }
+  // One tick toward the goal; false (and no change) when already there.
+  bool Step(bool hot);
+  // True while the goal is not reached.
+  bool IsBlending(bool hot) const { return hot ? FTicks < MorphTicksPerFade : FTicks > 0; }
+
+private:
+  int FTicks = 0;
+};
+
+// The same on a stored factor: k is read as the nearest whole number of
+// ticks, moved one tick toward the goal, clamped to [0, 1].
 double MorphStep(double k, bool hot);
 // True while k has not reached its goal (1 when hot, 0 otherwise): the
 // object is then drawn blended, otherwise as its plain image.

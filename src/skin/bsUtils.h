@@ -29,6 +29,7 @@
 #include "skin/bsSkinPlatform.h"
 
 class TCanvas;
+class TControl;
 class TRegion;
 
 // ---------------------------------------------------------------------------
@@ -202,6 +203,20 @@ void DrawRestoreGlyph(TCanvas& canvas, int x, int y, TColor color);
 void DrawRollDownGlyph(TCanvas& canvas, int x, int y, TColor color);
 void DrawRollUpGlyph(TCanvas& canvas, int x, int y, TColor color);
 void DrawMinimizeToTrayGlyph(TCanvas& canvas, int x, int y, TColor color);
+
+// ---------------------------------------------------------------------------
+// Transparent controls
+
+// Paints into canvas what control's parent shows under the control, so a
+// control without a background of its own can be drawn over it. canvas is
+// the control's surface (origin at the control's top-left); it is shifted
+// by (-Left, -Top) and clipped to the parent's client area while the parent
+// draws. A form erases its background only; any other parent erases its
+// background and then paints itself (its own image and its windowless
+// children) on top. The canvas state is restored afterwards. Without a
+// parent nothing is drawn; a call made while the same control's parent image
+// is being drawn (a windowless control painted by that parent) draws nothing.
+void DrawParentImage(TControl& control, TCanvas& canvas);
 
 // ---------------------------------------------------------------------------
 // Window-system helpers (through SkinPlatform()).

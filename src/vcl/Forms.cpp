@@ -44,6 +44,18 @@ bool BroadcastUntilHandled(TWinControl* parent, UINT msg, WPARAM wParam, LPARAM 
   return false;
 }
 
+// Tells every control on parent, depth first, that the form's focused
+// control changed (lParam: the control), so that default buttons can follow.
+void BroadcastFocusChanged(TWinControl* parent, LPARAM focused)
+{
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* control = parent->Controls(i);
+    control->Perform(CM_FOCUSCHANGED, 0, focused);
+    if (auto* child = dynamic_cast<TWinControl*>(control))
+      BroadcastFocusChanged(child, focused);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -440,6 +452,7 @@ void TForm::WndProc(TMessage& message)
     return;
   case CM_FOCUSCHANGED:
     FActiveControl = reinterpret_cast<TWinControl*>(message.LParam);
+    BroadcastFocusChanged(this, message.LParam);
     return;
   case CM_DIALOGKEY:
     message.Result = DialogKey(static_cast<uint16_t>(message.WParam), static_cast<TShiftState>(message.LParam)) ? 1 : 0;

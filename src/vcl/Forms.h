@@ -67,6 +67,8 @@ public:
   // The button pressed by Enter and by Esc.
   void SetDefaultControl(TControl* control) { FDefaultControl = control; }
   void SetCancelControl(TControl* control) { FCancelControl = control; }
+  TControl* DefaultControl() const { return FDefaultControl; }
+  TControl* CancelControl() const { return FCancelControl; }
 
   bool Showing() const override;
   void SetVisible(bool visible) override;

@@ -335,6 +335,19 @@ TEST(Canvas, CopiesNeverReadOutsideTheSource)
   EXPECT_EQ(Picture(target), "r...\n.rr.\n.rr.\n...r\n");
 }
 
+TEST(Canvas, ASameSizeCopyKeepsToTheOriginAndTheClip)
+{
+  TBitmap source(3, 2);
+  source.Fill(clRed);
+  source.SetPixel(0, 0, clBlue);
+  TBitmap target = WhiteBitmap(5, 3);
+  TCanvas canvas(target);
+  canvas.SetOrigin({1, 1});
+  canvas.IntersectClipRect({0, 0, 2, 5});  // device columns 1 and 2 only
+  canvas.Draw(0, 0, source);
+  EXPECT_EQ(Picture(target), ".....\n.br..\n.rr..\n");
+}
+
 TEST(Canvas, CopyOntoItselfUsesTheOldPixels)
 {
   TBitmap bitmap = WhiteBitmap(4, 1);

@@ -335,6 +335,33 @@ TEST(MorphBlend, EveryPixelOfALargeImageBlendsAsItWouldAlone)
   }
 }
 
+TEST(MorphTiming, AFadeEitherWayTakesExactlyFiveTicks)
+{
+  // Releasing by repeated subtraction of 0.2 used to stop at 5.6e-17 and
+  // take a sixth tick.
+  for (bool hot : {true, false}) {
+    double k = hot ? 0.0 : 1.0;
+    TbsMorphProgress progress;
+    progress.SetFull(!hot);
+    int ticks = 0, counted = 0;
+    while (MorphIsBlending(k, hot) && ticks < 10) {
+      k = MorphStep(k, hot);
+      ++ticks;
+    }
+    while (progress.Step(hot))
+      ++counted;
+    EXPECT_EQ(ticks, 5) << "hot " << hot;
+    EXPECT_EQ(k, hot ? 1.0 : 0.0);
+    EXPECT_EQ(counted, 5) << "hot " << hot;
+    EXPECT_EQ(progress.Factor(), hot ? 1.0 : 0.0);
+  }
+  TbsMorphProgress progress;
+  progress.Step(true);
+  progress.Step(true);
+  progress.Step(true);
+  EXPECT_EQ(progress.Factor(), 0.6);
+}
+
 TEST(MorphBlend, TheMorphStepsBlendEveryPairOfChannelValuesExactly)
 {
   // Red runs over every value of A against every value of B; green and blue

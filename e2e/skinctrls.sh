@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# End-to-end run of the skinned controls on a real X server. The controls'
+# test skin (made by its generator and packed with skinpack) goes beside a
+# copy of the program as dbskin.dat, with a branding file that loads it. The
+# tool bar must show the skin's panel texture and its buttons their normal
+# skin image; with the pointer on Start Wizard the button fades to its hot
+# image.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+program=${CORVELLA_PROGRAM:-build/default/program}
+skinpack=${CORVELLA_SKINPACK:-build/default/tools/skinpack/skinpack}
+[ -x "$program/corvella" ] || { echo "corvella not built: $program/corvella" >&2; exit 1; }
+[ -x "$skinpack" ] || { echo "skinpack not built: $skinpack" >&2; exit 1; }
+artefacts="$root/build/e2e"
+mkdir -p "$artefacts"
+source e2e/lib.sh
+cp "$program/corvella" "$work/"
+cp -r "$program/Templates" "$work/"
+python3 tests/skinctrls/make_test_skin.py "$work/skin"
+"$skinpack" pack "$work/skin/skin.ini" "$work/dbskin.dat"
+printf '[Settings]\r\nAppName=Corvella\r\n' >"$work/dbconfig.dat"
+start_xvfb
+
+"$work/corvella" >"$work/corvella.log" 2>&1 &
+app_pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Corvella$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The plain frame: 4-pixel borders and a caption of 19 pixels above the client.
+cx=$((X + 4))
+cy=$((Y + 4 + 19))
+client_pixel() { pixel "$1" $((cx + $2)) $((cy + $3)); }
+shot() { sleep 0.5; import -window root "$1"; }
+
+# The test skin's colours (tests/skinctrls/make_test_skin.py).
+panel_fill="220,210,150"
+button_normal="200,60,60"
+button_hot="60,200,60"
+
+xdotool mousemove $((cx + 700)) $((cy + 300))
+shot "$work/skinned.png"
+expect "the tool bar shows the panel texture" "$(client_pixel "$work/skinned.png" 700 16)" "$panel_fill"
+expect "Start Wizard shows its normal image" "$(client_pixel "$work/skinned.png" 8 16)" "$button_normal"
+expect "Make Money shows its normal image" "$(client_pixel "$work/skinned.png" 507 16)" "$button_normal"
+
+xdotool mousemove $((cx + 68)) $((cy + 16))
+sleep 0.5
+shot "$work/hot.png"
+expect "Start Wizard under the pointer shows its hot image" "$(client_pixel "$work/hot.png" 8 16)" "$button_hot"
+expect "Help stays normal" "$(client_pixel "$work/hot.png" 404 16)" "$button_normal"
+
+cp "$work/hot.png" "$artefacts/skinctrls.png"
+if [ "$failures" -ne 0 ]; then
+  cp "$work"/*.png "$artefacts/" 2>/dev/null || true
+  cat "$work/corvella.log"
+  echo "$failures check(s) failed; screenshots copied to $artefacts"
+  exit 1
+fi
+echo "e2e skinned controls: all checks passed"

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Writes the skinned controls' test skin: pictures and description.
+
+    make_test_skin.py OUTDIR
+
+OUTDIR receives two skin folders' worth of files side by side:
+  skin.ini  + controls.bmp + buttonmask.bmp   the first skin
+  skin2.ini + controls2.bmp + buttonmask.bmp  the same geometry, other colours
+
+Every state image is a solid fill inside a two-pixel border, so a test can
+compare a control's pixel with the pixel of the skin rectangle it comes from.
+The check images keep a magenta bottom-left pixel, their transparent colour.
+"""
+
+import os
+import struct
+import sys
+
+WIDTH, HEIGHT = 240, 120
+MAGENTA = (255, 0, 255)
+
+
+class Picture:
+    def __init__(self, width, height, colour=(255, 255, 255)):
+        self.width, self.height = width, height
+        self.rows = [[colour] * width for _ in range(height)]
+
+    def fill(self, rect, colour):
+        left, top, right, bottom = rect
+        for y in range(top, bottom):
+            for x in range(left, right):
+                self.rows[y][x] = colour
+
+    def boxed(self, rect, fill, border=(40, 40, 40), thickness=2):
+        self.fill(rect, border)
+        left, top, right, bottom = rect
+        self.fill((left + thickness, top + thickness, right - thickness, bottom - thickness), fill)
+
+    def save(self, path):
+        stride = (self.width * 3 + 3) & ~3
+        pixels = bytearray()
+        for y in range(self.height - 1, -1, -1):
+            row = bytearray()
+            for r, g, b in self.rows[y]:
+                row += bytes((b, g, r))
+            row += b"\0" * (stride - self.width * 3)
+            pixels += row
+        header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(pixels), 0, 0, 54)
+        info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+        with open(path, "wb") as out:
+            out.write(header + info + pixels)
+
+
+def rect(r):
+    return ",".join(str(v) for v in r)
+
+
+def controls_picture(shift):
+    """The control images; shift rotates the colour channels for skin 2."""
+
+    def c(r, g, b):
+        return (r, g, b)[shift:] + (r, g, b)[:shift]
+
+    p = Picture(WIDTH, HEIGHT)
+    # Button states: normal, active, pressed, disabled.
+    p.boxed((0, 0, 40, 20), c(200, 60, 60))
+    p.boxed((40, 0, 80, 20), c(60, 200, 60))
+    p.boxed((80, 0, 120, 20), c(60, 60, 200))
+    p.boxed((120, 0, 160, 20), c(150, 150, 150))
+    # Panel and group box (with a caption bar).
+    p.boxed((0, 20, 60, 60), c(220, 210, 150), c(30, 30, 90))
+    p.boxed((60, 20, 120, 80), c(150, 210, 220), c(90, 30, 30))
+    p.fill((62, 22, 118, 36), c(120, 40, 40))
+    # Check images, 13 x 13: checked, unchecked, active ..., disabled ...
+    for i, fill in enumerate([c(10, 120, 10), c(200, 200, 200), c(10, 200, 10), c(240, 240, 150),
+                              c(100, 100, 100), c(180, 180, 180)]):
+        left = i * 13
+        p.boxed((left, 80, left + 13, 93), fill, c(0, 0, 0), 1)
+        p.rows[92][left] = MAGENTA
+    # Vertical scroll bar: down button on top, track, up button below.
+    p.fill((160, 0, 179, 100), c(120, 120, 160))
+    p.fill((160, 0, 179, 17), c(200, 100, 0))
+    p.fill((160, 17, 179, 83), c(230, 230, 230))
+    p.fill((160, 83, 179, 100), c(0, 100, 200))
+    # Its hot and pressed arrows and the thumb states.
+    p.fill((180, 20, 199, 37), c(255, 150, 50))
+    p.fill((180, 40, 199, 57), c(50, 150, 255))
+    p.fill((180, 60, 199, 77), c(128, 0, 0))
+    p.fill((180, 80, 199, 97), c(0, 0, 128))
+    p.fill((200, 0, 219, 16), c(90, 90, 90))
+    p.fill((200, 20, 219, 36), c(140, 140, 140))
+    p.fill((200, 40, 219, 56), c(20, 20, 20))
+    return p
+
+
+def button_mask():
+    """Black is inside: the button loses a 2 x 2 corner at each end of its
+    top edge."""
+    p = Picture(40, 20, (0, 0, 0))
+    p.fill((0, 0, 2, 2), (255, 255, 255))
+    p.fill((38, 0, 40, 2), (255, 255, 255))
+    return p
+
+
+def description(picture, name, font_colour):
+    lines = [
+        "[VERSION]",
+        "skinname=" + name,
+        "[PICTURES]",
+        "activepicturescount=2",
+        "0=" + picture,
+        "1=buttonmask.bmp",
+        "[FORMINFO]",
+        "[SKINOBJECTS]",
+        "count=0",
+        "[SKINCONTROLS]",
+        "count=7",
+        "0=button:button",
+        "1=panel:panel",
+        "2=groupbox:panel",
+        "3=stdlabel:stdlabel",
+        "4=radiobox:checkradio",
+        "5=checkbox:checkradio",
+        "6=vscrollbar:scrollbar",
+        "[button]",
+        "pictureindex=0",
+        "maskpictureindex=1",
+        "skinrect=0,0,40,20",
+        "lefttoppoint=3,3",
+        "righttoppoint=37,3",
+        "leftbottompoint=3,17",
+        "rightbottompoint=37,17",
+        "clientrect=3,3,37,17",
+        "activeskinrect=40,0,80,20",
+        "downskinrect=80,0,120,20",
+        "disabledskinrect=120,0,160,20",
+        "fontname=Arial",
+        "fontheight=14",
+        "fontcolor=%d" % font_colour,
+        "activefontcolor=%d" % font_colour,
+        "downfontcolor=%d" % font_colour,
+        "disabledfontcolor=8421504",
+        "morphing=1",
+        "morphkind=mkdefault",
+        "[panel]",
+        "pictureindex=0",
+        "skinrect=0,20,60,60",
+        "lefttoppoint=2,2",
+        "righttoppoint=58,2",
+        "leftbottompoint=2,38",
+        "rightbottompoint=58,38",
+        "clientrect=2,2,58,38",
+        "fontcolor=%d" % font_colour,
+        "[groupbox]",
+        "pictureindex=0",
+        "skinrect=60,20,120,80",
+        "lefttoppoint=4,18",
+        "righttoppoint=56,18",
+        "leftbottompoint=4,56",
+        "rightbottompoint=56,56",
+        "clientrect=4,18,56,56",
+        "captionrect=4,2,56,16",
+        "alignment=taleftjustify",
+        "fontcolor=16777215",
+        "[stdlabel]",
+        "fontname=Arial",
+        "fontheight=14",
+        "fontcolor=%d" % font_colour,
+        "activefontcolor=16711680",
+        "[radiobox]",
+        "pictureindex=0",
+        "checkimagerect=0,80,13,93",
+        "uncheckimagerect=13,80,26,93",
+        "activecheckimagerect=26,80,39,93",
+        "activeuncheckimagerect=39,80,52,93",
+        "unenabledcheckimagerect=52,80,65,93",
+        "unenableduncheckimagerect=65,80,78,93",
+        "framefontcolor=%d" % font_colour,
+        "unenabledfontcolor=8421504",
+        "[checkbox]",
+        "pictureindex=0",
+        "checkimagerect=0,80,13,93",
+        "uncheckimagerect=13,80,26,93",
+        "framefontcolor=%d" % font_colour,
+        "[vscrollbar]",
+        "pictureindex=0",
+        "skinrect=160,0,179,100",
+        "lefttoppoint=1,17",
+        "leftbottompoint=1,83",
+        "clientrect=0,17,19,83",
+        "trackarea=0,17,19,83",
+        "downbuttonrect=0,0,19,17",
+        "upbuttonrect=0,83,19,100",
+        "activedownbuttonrect=180,20,199,37",
+        "activeupbuttonrect=180,40,199,57",
+        "downdownbuttonrect=180,60,199,77",
+        "downupbuttonrect=180,80,199,97",
+        "thumbrect=200,0,219,16",
+        "activethumbrect=200,20,219,36",
+        "downthumbrect=200,40,219,56",
+    ]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    controls_picture(0).save(os.path.join(out, "controls.bmp"))
+    controls_picture(1).save(os.path.join(out, "controls2.bmp"))
+    button_mask().save(os.path.join(out, "buttonmask.bmp"))
+    with open(os.path.join(out, "skin.ini"), "w", newline="") as f:
+        f.write(description("controls.bmp", "Controls test skin", 0x000080))
+    with open(os.path.join(out, "skin2.ini"), "w", newline="") as f:
+        f.write(description("controls2.bmp", "Controls test skin 2", 0x008000))
+
+
+if __name__ == "__main__":
+    main()
