@@ -26,23 +26,34 @@ void TMemIniFile::SetStrings(const TStringList& lines)
 {
   Clear();
   TSection* current = nullptr;
-  for (const std::string& raw : lines) {
-    const std::string_view line = TrimmedView(raw);
-    if (line.empty() || line[0] == ';')
-      continue;
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      current = &AddSection(std::string(TrimmedView(line.substr(1, line.size() - 2))));
-      continue;
-    }
-    if (current == nullptr)
-      continue;
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos)
-      current->Entries.push_back({std::string(line), ""});
-    else
-      current->Entries.push_back({std::string(TrimmedView(line.substr(0, equals))),
-                                  std::string(TrimmedView(line.substr(equals + 1)))});
+  for (const std::string& line : lines)
+    AddLine(line, current);
+}
+
+void TMemIniFile::SetText(std::string_view text)
+{
+  Clear();
+  TSection* current = nullptr;
+  ForEachLine(text, [this, &current](std::string_view line) { AddLine(line, current); });
+}
+
+void TMemIniFile::AddLine(std::string_view raw, TSection*& current)
+{
+  const std::string_view line = TrimmedView(raw);
+  if (line.empty() || line[0] == ';')
+    return;
+  if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+    current = &AddSection(std::string(TrimmedView(line.substr(1, line.size() - 2))));
+    return;
   }
+  if (current == nullptr)
+    return;
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos)
+    current->Entries.push_back({std::string(line), ""});
+  else
+    current->Entries.push_back({std::string(TrimmedView(line.substr(0, equals))),
+                                std::string(TrimmedView(line.substr(equals + 1)))});
 }
 
 void TMemIniFile::Clear()

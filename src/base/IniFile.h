@@ -26,6 +26,8 @@ public:
   explicit TMemIniFile(const TStringList& lines) { SetStrings(lines); }
 
   void SetStrings(const TStringList& lines);
+  // The same as SetStrings of the text's lines, without making them.
+  void SetText(std::string_view text);
   void Clear();
 
   bool SectionExists(const std::string& section) const;
@@ -76,6 +78,8 @@ private:
   const TSection* FindSection(const std::string& name) const;
   const TEntry* FindEntry(const std::string& section, const std::string& key) const;
   TSection& AddSection(const std::string& name);
+  // One line of the text; `current` is the section lines go into.
+  void AddLine(std::string_view line, TSection*& current);
 
   std::vector<TSection> FSections;
   // Upper-cased section name -> index of its first section in FSections.

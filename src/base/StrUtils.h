@@ -2,6 +2,7 @@
 // Text helpers on 8-bit (Windows-1252) strings.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,29 @@ std::string IntToHex(uint64_t value, int digits);
 // Line breaks: splits at CR LF, lone CR and lone LF and joins with CR LF after
 // every line, the last included. A NUL byte ends the text. "" stays "".
 std::string NormalizeLineBreaks(std::string_view text);
+// Calls line(std::string_view) for each line NormalizeLineBreaks would give
+// (CR LF, a lone CR and a lone LF end a line; NUL ends the text; no empty
+// line after a last line break), without copying the text.
+template <class TLineFunction>
+void ForEachLine(std::string_view text, TLineFunction&& line)
+{
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
+    text = text.substr(0, nul);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    // The next LF, then whether a CR comes first (memchr scans fast).
+    const char* start = text.data() + pos;
+    const size_t left = text.size() - pos;
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', left));
+    const size_t lineFeed = lf != nullptr ? static_cast<size_t>(lf - start) : left;
+    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', lineFeed));
+    const size_t length = cr != nullptr ? static_cast<size_t>(cr - start) : lineFeed;
+    line(std::string_view(start, length));
+    pos += length + 1;
+    if (cr != nullptr && length + 1 == lineFeed)
+      ++pos;  // CR LF
+  }
+}
 
 // ASCII-only case helpers (bytes 0x80..0xFF are left alone).
 std::string UpperCase(std::string_view s);

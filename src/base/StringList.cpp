@@ -1,7 +1,6 @@
 #include "base/StringList.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 #include "base/Exception.h"
@@ -183,26 +182,7 @@ std::string TStringList::Text() const
 void TStringList::SetText(const std::string& text)
 {
   Clear();
-  // The lines NormalizeLineBreaks would give, cut straight from the text:
-  // a line ends at CR LF, a lone CR or a lone LF, and a NUL ends the text.
-  std::string_view rest(text);
-  if (const size_t nul = rest.find('\0'); nul != std::string_view::npos)
-    rest = rest.substr(0, nul);
-  size_t pos = 0;
-  while (pos < rest.size()) {
-    // The next LF, then whether a CR comes first (memchr scans fast; a
-    // description has tens of thousands of lines).
-    const char* start = rest.data() + pos;
-    const size_t left = rest.size() - pos;
-    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', left));
-    const size_t lineFeed = lf != nullptr ? static_cast<size_t>(lf - start) : left;
-    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', lineFeed));
-    const size_t length = cr != nullptr ? static_cast<size_t>(cr - start) : lineFeed;
-    Add(std::string(start, length));
-    pos += length + 1;
-    if (cr != nullptr && length + 1 == lineFeed)
-      ++pos;  // CR LF
-  }
+  ForEachLine(text, [this](std::string_view line) { Add(std::string(line)); });
 }
 
 std::string TStringList::Names(int index) const

@@ -76,13 +76,12 @@ void TbsSkinData::LoadCompressedStoredSkin(const TbsCompressedStoredSkin& stored
   SendSkinMessage(SKINMSG_BEFORECHANGE);
   ClearSkin();
 
-  TMemoryStream payload;
-  storedSkin.DecompressTo(payload);
-  payload.SetPosition(0);
-  TStringList lines;
-  if (!UnpackSkinPayload(payload, {Picture, InactivePicture, Mask, ActivePictures, lines}))
+  TMemoryStream payload(storedSkin.Decompress());
+  std::string description;
+  if (!UnpackSkinPayload(payload, {Picture, InactivePicture, Mask, ActivePictures, description}))
     return;
-  const TMemIniFile ini(lines);
+  TMemIniFile ini;
+  ini.SetText(description);
 
   SkinName = ini.ReadString("VERSION", "skinname", "");
   SkinAuthor = ini.ReadString("VERSION", "skinauthor", "");

@@ -126,7 +126,7 @@ void TbsCompressedStoredSkin::LoadFromSkinIni(const std::string& fileName)
   SetCompressedData(DeflateSkinPayload(payload.DataString()));
 }
 
-void TbsCompressedStoredSkin::DecompressTo(TStream& target) const
+std::vector<uint8_t> TbsCompressedStoredSkin::Decompress() const
 {
   z_stream z{};
   if (inflateInit(&z) != Z_OK)
@@ -134,31 +134,44 @@ void TbsCompressedStoredSkin::DecompressTo(TStream& target) const
   z.next_in = const_cast<Bytef*>(FCompressedData.Memory());
   z.avail_in = static_cast<uInt>(FCompressedData.Data().size());
 
-  std::vector<uint8_t> buffer(bsInflatePieceSize);
-  uint8_t* const piece = buffer.data();
-  int64_t total = 0;
+  // Inflated straight into the result, which grows by doubling: zlib then
+  // keeps no copy of its own window beyond the last piece, and nothing is
+  // copied piece by piece.
+  std::vector<uint8_t> payload;
+  size_t produced = 0;
   int status = Z_OK;
   try {
     while (status != Z_STREAM_END) {
-      z.next_out = piece;
-      z.avail_out = static_cast<uInt>(buffer.size());
+      if (produced == payload.size()) {
+        if (payload.size() >= static_cast<size_t>(bsMaxPayloadSize))
+          throw EZDecompressionError("compression error");
+        const size_t grown = std::max<size_t>(bsInflatePieceSize, payload.size() * 2);
+        payload.resize(std::min(grown, static_cast<size_t>(bsMaxPayloadSize)));
+      }
+      z.next_out = payload.data() + produced;
+      z.avail_out = static_cast<uInt>(payload.size() - produced);
       status = inflate(&z, Z_NO_FLUSH);
-      const size_t produced = buffer.size() - z.avail_out;
+      const size_t piece = payload.size() - produced - z.avail_out;
       // Z_BUF_ERROR with nothing produced means the input ran out before the
       // stream's end: the data is cut short.
-      if (status == Z_NEED_DICT || status < 0 || (status == Z_BUF_ERROR && produced == 0) ||
-          (produced == 0 && status != Z_STREAM_END))
+      if (status == Z_NEED_DICT || status < 0 || (status == Z_BUF_ERROR && piece == 0) ||
+          (piece == 0 && status != Z_STREAM_END))
         throw EZDecompressionError("compression error");
-      total += static_cast<int64_t>(produced);
-      if (total > bsMaxPayloadSize)
-        throw EZDecompressionError("compression error");
-      target.WriteBuffer(piece, static_cast<int64_t>(produced));
+      produced += piece;
     }
   } catch (...) {
     inflateEnd(&z);
     throw;
   }
   inflateEnd(&z);
+  payload.resize(produced);
+  return payload;
+}
+
+void TbsCompressedStoredSkin::DecompressTo(TStream& target) const
+{
+  const std::vector<uint8_t> payload = Decompress();
+  target.WriteBuffer(payload.data(), static_cast<int64_t>(payload.size()));
 }
 
 std::string DeflateSkinPayload(const std::string& payload)
@@ -204,8 +217,7 @@ bool UnpackSkinPayload(TStream& payload, const TbsSkinPayloadTarget& target)
     ReadBmpImage(payload, *target.ActivePictures.back());
   }
   const int64_t rest = payload.Size() - payload.Position();
-  std::string text(static_cast<size_t>(std::max<int64_t>(rest, 0)), '\0');
-  payload.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
-  target.Lines.SetText(text);
+  target.Description.assign(static_cast<size_t>(std::max<int64_t>(rest, 0)), '\0');
+  payload.ReadBuffer(target.Description.data(), static_cast<int64_t>(target.Description.size()));
   return true;
 }

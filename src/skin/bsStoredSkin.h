@@ -41,7 +41,7 @@ constexpr int32_t bsPayloadFormatWithExtraSlots = 2;
 // Slot flags: 0 = a BMP image follows; anything else = no picture.
 constexpr uint8_t bsSlotHoldsPicture = 0;
 constexpr uint8_t bsSlotEmpty = 1;
-// The inflater hands out its output in pieces of this size.
+// The inflater's first output buffer; it doubles while the payload grows.
 constexpr size_t bsInflatePieceSize = 65536;
 // Inflating stops with "compression error" beyond this many payload bytes: no
 // real skin comes near it, and a small damaged archive must not be able to
@@ -84,10 +84,12 @@ public:
   void LoadFromSkinIni(const std::string& fileName);
   // Writes the archive file: format 3, N, then the compressed bytes.
   void SaveToCompressedFile(const std::string& fileName) const;
-  // Inflates the whole content, appending the payload to target in pieces of
-  // up to 4096 bytes. Raises EZDecompressionError "compression error" for
-  // damaged or truncated data.
+  // Inflates the whole content and appends the payload to target. Raises
+  // EZDecompressionError "compression error" for damaged or truncated data
+  // and for a payload above bsMaxPayloadSize.
   void DecompressTo(TStream& target) const;
+  // The inflated payload itself (same errors as DecompressTo).
+  std::vector<uint8_t> Decompress() const;
 
 private:
   std::string FFileName;
@@ -103,7 +105,7 @@ struct TbsSkinPayloadTarget {
   TBitmap& InactivePicture;
   TBitmap& Mask;
   std::vector<std::unique_ptr<TBitmap>>& ActivePictures;
-  TStringList& Lines;
+  std::string& Description;  // the description text as it stands
 };
 
 // Reads an inflated payload from the stream's position. Returns false, having

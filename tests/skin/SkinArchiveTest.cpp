@@ -23,7 +23,9 @@ struct TUnpacked {
   explicit TUnpacked(const std::string& payload)
   {
     TMemoryStream stream(payload);
-    Used = UnpackSkinPayload(stream, {Picture, InactivePicture, Mask, ActivePictures, Lines});
+    std::string description;
+    Used = UnpackSkinPayload(stream, {Picture, InactivePicture, Mask, ActivePictures, description});
+    Lines.SetText(description);
   }
 };
 

@@ -113,9 +113,11 @@ void UnpackSkin(const std::string& archiveFile, const std::string& folder)
   payload.SetPosition(0);
   TBitmap picture, inactivePicture, mask;
   std::vector<std::unique_ptr<TBitmap>> activePictures;
-  TStringList lines;
-  if (!UnpackSkinPayload(payload, {picture, inactivePicture, mask, activePictures, lines}))
+  std::string description;
+  if (!UnpackSkinPayload(payload, {picture, inactivePicture, mask, activePictures, description}))
     throw Exception("The archive's payload format is not supported");
+  TStringList lines;
+  lines.SetText(description);
 
   const TMemIniFile ini(lines);
   const std::string target = IncludeTrailingPathDelimiter(folder);
