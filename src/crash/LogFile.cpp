@@ -54,6 +54,9 @@ void TLogFile::LoadReports(const std::string& content)
   FReports.clear();
   size_t start = 0;
   for (;;) {
+    // A report starts after the line breaks that end the one before it.
+    while (content.compare(start, 2, "\r\n") == 0)
+      start += 2;
     const size_t end = content.find(FourBreaks, start);
     if (end == std::string::npos)
       return;
@@ -67,7 +70,12 @@ void TLogFile::AddReport(const std::string& text, int limit)
   const size_t keep = limit > 1 ? static_cast<size_t>(limit - 1) : 0;
   if (FReports.size() > keep)
     FReports.erase(FReports.begin(), FReports.begin() + static_cast<long>(FReports.size() - keep));
-  FReports.push_back(text + FourBreaks);
+  // Kept in the form a report has when read back from the file: its text
+  // and three line breaks; the file adds the fourth.
+  std::string report = text;
+  while (report.size() >= 2 && report.compare(report.size() - 2, 2, "\r\n") == 0)
+    report.resize(report.size() - 2);
+  FReports.push_back(report + "\r\n\r\n\r\n");
 }
 
 std::string TLogFile::Content() const

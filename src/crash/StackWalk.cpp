@@ -49,9 +49,15 @@ int CallLengthBefore(const uint8_t bytes[8])
     return 5;
   // The shortest form first: a longer match ending here is less likely to be
   // a real instruction boundary than the short one.
-  for (int length = 2; length <= 8; ++length)
-    if (IndirectCallLength(bytes + 8 - length, length) == length)
-      return length;
+  for (int length = 2; length <= 8; ++length) {
+    if (IndirectCallLength(bytes + 8 - length, length) != length)
+      continue;
+    // A REX byte right before it belongs to the instruction.
+    if (length < 8 && (bytes[7 - length] & 0xF0) == 0x40 &&
+        IndirectCallLength(bytes + 7 - length, length + 1) == length + 1)
+      return length + 1;
+    return length;
+  }
   return 0;
 }
 
