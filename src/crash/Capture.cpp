@@ -71,7 +71,10 @@ void ReleaseThreadCapture()
   slots = TCaptureSlots{};
 }
 
-void CopyStackIntoSlots(TCaptureSlots& slots, uint64_t stackPointer)
+// Copies word by word without the sanitizer's checks: the live stack holds
+// poisoned red zones that are fine to read here, and a call of memcpy would
+// be checked by its interceptor.
+__attribute__((no_sanitize_address)) void CopyStackIntoSlots(TCaptureSlots& slots, uint64_t stackPointer)
 {
   slots.StackCopySize = 0;
   slots.StackCopyAddress = stackPointer;
@@ -80,7 +83,11 @@ void CopyStackIntoSlots(TCaptureSlots& slots, uint64_t stackPointer)
   size_t size = slots.StackTop - stackPointer;
   if (size > StackCopyLimit)
     size = StackCopyLimit;
-  std::memcpy(slots.StackCopy, reinterpret_cast<const void*>(stackPointer), size);
+  size &= ~size_t{7};
+  const volatile uint64_t* from = reinterpret_cast<const volatile uint64_t*>(stackPointer);
+  uint64_t* to = reinterpret_cast<uint64_t*>(slots.StackCopy);
+  for (size_t i = 0; i < size / 8; ++i)
+    to[i] = from[i];
   slots.StackCopySize = size;
 }
 

@@ -144,6 +144,10 @@ void TProcessModules::Load(const std::string& mapsText, const std::string& execu
     if (permissions[2] == 'x')
       found->CodeRanges.emplace_back(start, end);
   }
+  // Mapped data files (font caches, locale archives) are no modules.
+  FModules.erase(std::remove_if(FModules.begin(), FModules.end(),
+                                [](const TMappedModule& m) { return m.CodeRanges.empty(); }),
+                 FModules.end());
   std::sort(FModules.begin(), FModules.end(),
             [](const TMappedModule& a, const TMappedModule& b) { return a.Entry.Handle < b.Entry.Handle; });
 }

@@ -40,8 +40,3 @@ struct TSystemInfo {
   uint64_t TotalDisk = 0, FreeDisk = 0;      // bytes
   std::string OsType, OsBuild, OsUpdate, OsLanguage;
 };
-
-// Facts of the session that the capture side knows: the foreground window.
-struct TActiveControls {
-  std::string FormClass, FormText;
-};

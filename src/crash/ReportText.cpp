@@ -281,8 +281,8 @@ TReportTexts BuildReportTexts(const TReportInput& input)
 
   item.AddSection(text(30));
   const bool controls = !input.ConsoleProgram;
-  item.AddInfoLine(text(31), input.Controls.FormClass, controls && bit(9));
-  item.AddInfoLine(text(32), ControlsToSpaces(input.Controls.FormText.substr(0, 256)), controls && bit(10));
+  item.AddInfoLine(text(31), snapshot.ForegroundClass, controls && bit(9));
+  item.AddInfoLine(text(32), ControlsToSpaces(snapshot.ForegroundText.substr(0, 256)), controls && bit(10));
   item.AddInfoLine(text(33), snapshot.FocusClass, controls && bit(11));
   item.AddInfoLine(text(34), ControlsToSpaces(snapshot.FocusText), controls && bit(12));
 

@@ -33,7 +33,6 @@ struct TReportInput {
   std::vector<TModuleEntry> Modules;
   TApplicationInfo Application;
   TSystemInfo System;
-  TActiveControls Controls;
   std::string ErrorModuleFileName;  // module containing the error address
   bool ConsoleProgram = false;
 };

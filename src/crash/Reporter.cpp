@@ -18,6 +18,7 @@
 #include "crash/Capture.h"
 #include "crash/DebugData.h"
 #include "crash/FaultSignals.h"
+#include "crash/FreezeWatcher.h"
 #include "crash/LogFile.h"
 #include "crash/OptionBlock.h"
 #include "crash/ProcessModules.h"
@@ -28,6 +29,8 @@
 #include "crash/ZidudaOptions.h"
 #include "vcl/Forms.h"
 #include "vcl/Threads.h"
+#include "gfx/Color.h"
+#include "wm/Window.h"
 
 namespace {
 
@@ -249,6 +252,28 @@ void TerminateHandler()
   std::_Exit(1);
 }
 
+void FreezeControl(bool run)
+{
+  if (!run || Reporter == nullptr) {
+    StopFreezeWatcher();
+    return;
+  }
+  StartFreezeWatcher(
+      [] {
+        TFreezeSettings settings;
+        if (Reporter != nullptr) {
+          settings.TimeoutSeconds = std::max(1, Reporter->Options->FreezeTimeout());
+          settings.Message = Reporter->Options->FreezeMessage();
+        }
+        return settings;
+      },
+      [](TCrashSnapshot& snapshot) {
+        std::lock_guard<std::mutex> lock(ReportLock);
+        if (Reporter != nullptr && Reporter->Options->Active())
+          ReportRun(snapshot);
+      });
+}
+
 void ThreadGuard(TThread&, const std::function<void()>& run)
 {
   RunGuarded(run);
@@ -346,6 +371,8 @@ void ZezevoZivStartUp()
   });
   TThread::SetExecuteGuard(ThreadGuard);
   TApplication::SetExceptionManager(FrameworkExceptionManager);
+  PrepareFreezeCapture(ThreadSlots().StackTop);
+  SetFreezeWatcherControl(FreezeControl);
   if (Reporter->Options->Active() && Reporter->Options->FreezeActivate())
     SetFreezeWatcherRunning(true);
 }
@@ -355,6 +382,7 @@ void ZezevoZivShutDown()
   if (Reporter == nullptr)
     return;
   SetFreezeWatcherRunning(false);
+  SetFreezeWatcherControl(nullptr);
   TApplication::SetExceptionManager(nullptr);
   TThread::SetExecuteGuard(nullptr);
   RemoveFaultHandlers();
@@ -374,6 +402,15 @@ bool RunReport(TCrashSnapshot snapshot)
   if (!Reporter->Options->Active())
     return true;
   slots.ReportInProgress = true;
+  // The windows are asked here, in the failing thread, which owns its focus.
+  if (const HWND focus = GetFocus()) {
+    snapshot.FocusClass = GetClassName(focus);
+    snapshot.FocusText = GetWindowText(focus);
+  }
+  if (const HWND foreground = GetForegroundWindow()) {
+    snapshot.ForegroundClass = GetClassName(foreground);
+    snapshot.ForegroundText = GetWindowText(foreground);
+  }
   // The report runs on a thread of its own while this one waits, so a
   // report never depends on the failing thread's stack space.
   bool result = false;

@@ -37,7 +37,10 @@ struct TCrashSnapshot {
   std::string CodeDump;    // 256 bytes at the error address
 
   uint64_t ThreadId = 0;
+  // The window with the keyboard focus and the foreground window at the
+  // error, by class name and text.
   std::string FocusClass, FocusText;
+  std::string ForegroundClass, ForegroundText;
   std::time_t ErrorDate = 0;
 
   std::string ClassName() const { return ClassNames.empty() ? std::string() : ClassNames.front(); }

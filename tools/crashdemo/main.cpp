@@ -11,10 +11,14 @@
 //   stackoverflow  endless recursion (exit code 1)
 //   filtered       a raise of a filtered class: no report (goes on)
 //   twice          the same error twice with duplicates left out of the log
+//   freeze         the main thread blocks for 2.5 s with the freeze watcher on
+//                  and a timeout of 1 s (needs --screen: the in-memory display
+//                  runs on a virtual clock)
 // --log DIR writes the log into DIR; --quiet turns the dialog and the mail
 // off; --screen uses the real display instead of an in-memory one.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -62,6 +66,14 @@ __attribute__((noinline)) int Recurse(int depth)
   return Recurse(depth + 1) + frame[0];
 }
 
+__attribute__((noinline)) void FreezeForAWhile()
+{
+  // Blocks the main thread without answering its window, as a hung handler
+  // would.
+  const struct timespec pause{2, 500000000};
+  nanosleep(&pause, nullptr);
+}
+
 __attribute__((noinline)) void CallAbort()
 {
   std::abort();
@@ -87,6 +99,8 @@ public:
     if (message.Msg == WM_DEMO_ROAD) {
       if (FRoad == "divzero")
         std::printf("result %d\n", DivideByZero(7));
+      else if (FRoad == "freeze")
+        FreezeForAWhile();
       else
         RaiseFromHandler();
       return;
@@ -106,6 +120,14 @@ int RunWindowRoad(const std::string& road, int raises)
   auto* form = new TDemoForm(&application, road);
   form->SetCaption("crashdemo");
   form->Show();
+  if (road == "freeze") {
+    // Answer the watcher's pings for a while, so it has found the window.
+    for (int i = 0; i < 40; ++i) {
+      application.ProcessMessages();
+      const struct timespec pause{0, 10000000};
+      nanosleep(&pause, nullptr);
+    }
+  }
   for (int i = 0; i < raises; ++i)
     PostMessage(form->Handle(), WM_DEMO_ROAD);
   for (int i = 0; i < 20; ++i)
@@ -163,6 +185,13 @@ int main(int argc, char** argv)
   } else if (road == "twice") {
     options.SetLogFlags(1);
     result = RunWindowRoad(road, 2);
+  } else if (road == "freeze") {
+    if (!screen)
+      std::fprintf(stderr, "crashdemo: the freeze road needs --screen (real time)\n");
+    options.SetFreezeTimeout(1);
+    options.SetFreezeActivate(true);
+    result = RunWindowRoad(road, 1);
+    options.SetFreezeActivate(false);
   } else if (road == "thread") {
     TDemoThread thread;
     thread.WaitFor();
