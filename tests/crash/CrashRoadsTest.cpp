@@ -133,9 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
               "throw EConvertError(\"Demo error raised"}),
     [](const ::testing::TestParamInfo<TRoad>& info) { return std::string(info.param.Name); });
 
-TEST(CrashRoadsFilter, AFilteredClassIsNotLogged)
+TEST(CrashRoadsWithoutReport, FilteredClassesAndEAbortAreNotLogged)
 {
-  TTempFolder folder;
-  EXPECT_EQ(RunDemo("filtered", folder.Path()), 0);
-  EXPECT_TRUE(TTempFolder::Read(folder.File("crashdemo.zzl")).empty());
+  struct Case {
+    const char* Road;
+    int ExitCode;
+  } cases[] = {{"filtered", 0}, {"silent", 1}};
+  for (const Case& c : cases) {
+    TTempFolder folder;
+    EXPECT_EQ(RunDemo(c.Road, folder.Path()), c.ExitCode) << c.Road;
+    EXPECT_TRUE(TTempFolder::Read(folder.File("crashdemo.zzl")).empty()) << c.Road;
+  }
 }

@@ -10,6 +10,8 @@
 //   abort          abort() (exit code 1)
 //   stackoverflow  endless recursion (exit code 1)
 //   filtered       a raise of a filtered class: no report (goes on)
+//   silent         Abort() in an event handler, in a thread and with nothing
+//                  catching it: never a report (exit code 1)
 //   twice          the same error twice with duplicates left out of the log
 //   freeze         the main thread blocks for 2.5 s with the freeze watcher on
 //                  and a timeout of 1 s (needs --screen: the in-memory display
@@ -21,6 +23,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/StartUp.h"
 #include "base/Exception.h"
@@ -43,7 +46,9 @@ __attribute__((noinline)) void RaiseFromHandler()
   throw EConvertError("Demo error raised in an event handler");
 }
 
-__attribute__((noinline)) int DivideByZero(int value)
+// The faults are the point here: the undefined-behaviour sanitizer must not
+// stop them before the processor does.
+__attribute__((noinline, no_sanitize("undefined"))) int DivideByZero(int value)
 {
   return value / Zero;
 }
@@ -53,7 +58,7 @@ __attribute__((noinline)) void RaiseUncaught()
   throw EInvalidOperation("Demo error that nothing catches");
 }
 
-__attribute__((noinline)) void WriteThroughNull()
+__attribute__((noinline, no_sanitize("undefined"))) void WriteThroughNull()
 {
   volatile int* volatile nowhere = nullptr;
   *nowhere = 1;
@@ -101,6 +106,8 @@ public:
         std::printf("result %d\n", DivideByZero(7));
       else if (FRoad == "freeze")
         FreezeForAWhile();
+      else if (FRoad == "silent")
+        Abort();
       else
         RaiseFromHandler();
       return;
@@ -192,6 +199,11 @@ int main(int argc, char** argv)
     options.SetFreezeActivate(true);
     result = RunWindowRoad(road, 1);
     options.SetFreezeActivate(false);
+  } else if (road == "silent") {
+    RunGuarded([] { Abort(); });
+    std::thread([] { RunGuarded([] { Abort(); }); }).join();
+    result = RunWindowRoad(road, 1);
+    Abort();
   } else if (road == "thread") {
     TDemoThread thread;
     thread.WaitFor();
