@@ -58,6 +58,29 @@ void DebugOutput(const std::string& line)
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// The reporter's account of its own failure: one line to the debugger output
+// and a text file next to the program (its name with ".log").
+void InternalError(int section, uint64_t address, const std::string& message)
+{
+  DebugOutput(Format("[ERROR] - Section: %d - Address: %s - Message: \"%s\"", section, IntToHex(address, 16),
+                     message));
+  if (Reporter == nullptr)
+    return;
+  std::string dump;
+  uint8_t bytes[32];
+  if (ReadProcessMemory(address, bytes, sizeof bytes))
+    for (const uint8_t byte : bytes)
+      dump += "$" + IntToHex(byte, 2) + " ";
+  const std::string text = "OS     : " + ReadSystemInfo("/").OsType + "\r\nRAD    : GCC " __VERSION__ +
+                           "\r\nDump   : " + dump + "\r\nSection: " + std::to_string(section) +
+                           "\r\nAddress: " + IntToHex(address, 16) + "\r\nMessage: " + message;
+  try {
+    WriteFileBytes(ChangeFileExt(Reporter->Executable, ".log"), text);
+  } catch (const Exception&) {
+    // A program folder we may not write to: the debugger output has it.
+  }
+}
+
 // Fills class, ancestors and message from the exception being handled.
 void DescribeCurrentException(TCrashSnapshot& snapshot)
 {
@@ -202,8 +225,17 @@ bool ReportRun(TCrashSnapshot& snapshot)
 
     section = 6;
     auto& stack = input.CallStack;
-    if (stack.size() >= 2 && stack[0].Address == stack[1].Address)
+    if (stack.size() >= 2 && stack[0].Address == stack[1].Address) {
       stack.erase(stack.begin());
+    } else if (snapshot.RaisedByLanguage && stack.size() >= 2) {
+      // The raise point also found by the scan further down: keep that one.
+      section = 602;
+      for (size_t i = 1; i < stack.size(); ++i)
+        if (stack[i].Address == stack[0].Address) {
+          stack.erase(stack.begin());
+          break;
+        }
+    }
 
     section = 7;
     input.Snapshot = &snapshot;
@@ -229,8 +261,10 @@ bool ReportRun(TCrashSnapshot& snapshot)
       SaveLog(texts, options);
     return false;
   } catch (const std::exception& error) {
-    DebugOutput(Format("[ERROR] - Section: %d - Address: %s - Message: \"%s\"", section,
-                       IntToHex(snapshot.Address, 16), std::string(error.what())));
+    InternalError(section, snapshot.Address, error.what());
+    return false;
+  } catch (...) {
+    InternalError(section, snapshot.Address, "General internal error.");
     return false;
   }
 }
