@@ -5,6 +5,11 @@
 # needs no change to any CMakeLists.txt.
 
 set(CORVELLA_WARNINGS -Wall -Wextra)
+
+# A processor fault inside any of our code must be able to unwind as an
+# exception (the crash reporter raises it from the fault handler), so every
+# library of the program is built for it, not only the program's main file.
+add_compile_options(-fnon-call-exceptions -fasynchronous-unwind-tables)
 set(CORVELLA_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
 set(CORVELLA_TESTDATA_DIR ${CMAKE_CURRENT_LIST_DIR}/../tests/testdata
     CACHE PATH "Folder of the public test suites")

@@ -1,13 +1,14 @@
 #include "app/StartUp.h"
 
+#include "crash/Reporter.h"
 #include "gif/GIFImage.h"
 #include "os/Registry.h"
 
 std::vector<TModuleStart> ProgramModules()
 {
   return {
-      // Reserved for the crash reporter: it installs its capture points here.
-      {"crash reporter", nullptr, nullptr},
+      // The crash reporter installs its capture points first and removes them last.
+      {"crash reporter", [] { ZezevoZivStartUp(); }, [] { ZezevoZivShutDown(); }},
       {"system values", [] { Registry::LoadSystemValues(); }, nullptr},
       {"images", [] { RegisterGifPicture(); }, nullptr},
   };

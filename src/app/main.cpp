@@ -6,11 +6,13 @@
 #include "app/FMain.h"
 #include "app/StartUp.h"
 #include "base/Exception.h"
+#include "crash/Reporter.h"
 #include "wm/Window.h"
 #include "wm/sdl/SdlDisplay.h"
 
-int main()
+int main(int argc, char** argv)
 {
+  KeepStartState(argc, argv);
   try {
     TModuleRun modules(ProgramModules());
     TSdlDisplay display;

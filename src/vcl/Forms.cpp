@@ -637,12 +637,27 @@ bool TApplication::Active() const
   return TWinControl::FindControl(GetActiveWindow()) != nullptr;
 }
 
+namespace {
+TApplication::TExceptionManager ApplicationExceptionManager = nullptr;
+}
+
+void TApplication::SetExceptionManager(TExceptionManager manager)
+{
+  ApplicationExceptionManager = manager;
+}
+
 void TApplication::HandleException(TComponent* sender)
 {
   try {
     throw;
   } catch (const EAbort&) {
     return;
+  } catch (...) {
+    if (ApplicationExceptionManager != nullptr && !ApplicationExceptionManager())
+      return;
+  }
+  try {
+    throw;
   } catch (const Exception& error) {
     if (OnException)
       OnException(sender, error);

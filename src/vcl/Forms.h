@@ -202,6 +202,11 @@ public:
   // gets the error when set, or ShowException shows it.
   void HandleException(TComponent* sender);
   void ShowException(const Exception& error);
+  // The crash reporter's entry: called inside the catch block before any
+  // handling of the application's own; returning false means the error was
+  // taken care of and nothing else happens.
+  using TExceptionManager = bool (*)();
+  static void SetExceptionManager(TExceptionManager manager);
 
   // Sees every message before it is dispatched; setting handled stops it.
   std::function<void(TMsg& message, bool& handled)> OnMessage;

@@ -1,0 +1,239 @@
+#include "crash/FaultSignals.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "base/Exception.h"
+#include "crash/Capture.h"
+
+namespace {
+
+constexpr int HandledSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr uint64_t OverflowMargin = 64 * 1024;
+constexpr int FatalReportSeconds = 20;
+
+// What the fault handler leaves for the reporter thread on the fatal road.
+struct TFatalRecord {
+  int Signal;
+  int Code;
+  uint64_t FaultAddress;
+  bool StackOverflow;
+  TRegisters Context;
+  uint64_t ThreadId;
+  uint64_t StackTop;
+};
+
+TFatalRecord Fatal;
+std::atomic<bool> FatalTaken{false};
+int WakePipe[2] = {-1, -1};
+int DonePipe[2] = {-1, -1};
+uint64_t CodeStart = 0, CodeEnd = 0;
+std::function<void(TCrashSnapshot&)> FatalReport;
+struct sigaction Previous[sizeof HandledSignals / sizeof HandledSignals[0]];
+bool Installed = false;
+
+TRegisters RegistersOf(const ucontext_t& context)
+{
+  const greg_t* g = context.uc_mcontext.gregs;
+  TRegisters r;
+  r.Rax = static_cast<uint64_t>(g[REG_RAX]);
+  r.Rbx = static_cast<uint64_t>(g[REG_RBX]);
+  r.Rcx = static_cast<uint64_t>(g[REG_RCX]);
+  r.Rdx = static_cast<uint64_t>(g[REG_RDX]);
+  r.Rsi = static_cast<uint64_t>(g[REG_RSI]);
+  r.Rdi = static_cast<uint64_t>(g[REG_RDI]);
+  r.Rbp = static_cast<uint64_t>(g[REG_RBP]);
+  r.Rsp = static_cast<uint64_t>(g[REG_RSP]);
+  r.R8 = static_cast<uint64_t>(g[REG_R8]);
+  r.R9 = static_cast<uint64_t>(g[REG_R9]);
+  r.R10 = static_cast<uint64_t>(g[REG_R10]);
+  r.R11 = static_cast<uint64_t>(g[REG_R11]);
+  r.R12 = static_cast<uint64_t>(g[REG_R12]);
+  r.R13 = static_cast<uint64_t>(g[REG_R13]);
+  r.R14 = static_cast<uint64_t>(g[REG_R14]);
+  r.R15 = static_cast<uint64_t>(g[REG_R15]);
+  r.Rip = static_cast<uint64_t>(g[REG_RIP]);
+  r.Eflags = static_cast<uint64_t>(g[REG_EFL]);
+  return r;
+}
+
+[[noreturn]] void TakeFatalRoad(int signal, const siginfo_t* info, const TRegisters& registers, bool overflow)
+{
+  // Only the first fatal signal is reported; any other thread that gets one
+  // meanwhile waits for the end of the process.
+  if (FatalTaken.exchange(true) || WakePipe[1] < 0) {
+    for (;;)
+      ::pause();
+  }
+  const TCaptureSlots& slots = ThreadSlots();
+  Fatal.Signal = signal;
+  Fatal.Code = info != nullptr ? info->si_code : 0;
+  Fatal.FaultAddress = info != nullptr ? reinterpret_cast<uint64_t>(info->si_addr) : 0;
+  Fatal.StackOverflow = overflow;
+  Fatal.Context = registers;
+  Fatal.ThreadId = static_cast<uint64_t>(::syscall(SYS_gettid));
+  Fatal.StackTop = slots.StackTop;
+  const char wake = 1;
+  if (::write(WakePipe[1], &wake, 1) == 1) {
+    struct pollfd done{DonePipe[0], POLLIN, 0};
+    ::poll(&done, 1, FatalReportSeconds * 1000);
+  }
+  ::_exit(1);
+}
+
+// Runs on the alternate stack of the thread that got the signal.
+// It may not: take locks, use stdio, or allocate memory before it has decided
+// to raise (the fault may lie inside the allocator). The slots, the stack copy
+// buffer, the fatal record and both pipes are prepared at start-up or at the
+// start of the thread. On the raise road the allocation of the exception is
+// safe because the fault lies in the program's own code.
+void SignalHandler(int signal, siginfo_t* info, void* context)
+{
+  const ucontext_t& user = *static_cast<const ucontext_t*>(context);
+  const TRegisters registers = RegistersOf(user);
+  TCaptureSlots& slots = ThreadSlots();
+  const uint64_t faultAddress = reinterpret_cast<uint64_t>(info->si_addr);
+  const bool overflow =
+      signal == SIGSEGV && slots.StackLow != 0 &&
+      (registers.Rsp < slots.StackLow + OverflowMargin ||
+       (faultAddress + 0x100000 >= slots.StackLow && faultAddress < slots.StackLow + OverflowMargin));
+  const bool inProgram = registers.Rip >= CodeStart && registers.Rip < CodeEnd;
+  if (signal == SIGABRT || overflow || !inProgram || !slots.Prepared || slots.ReportInProgress ||
+      slots.FaultPending || !CaptureActive())
+    TakeFatalRoad(signal, info, registers, overflow);
+
+  slots.Context = registers;
+  slots.HasContext = true;
+  slots.Address = registers.Rip;
+  slots.RaisedByLanguage = false;
+  CopyStackIntoSlots(slots, registers.Rsp);
+  slots.FaultPending = true;
+
+  char message[160];
+  switch (signal) {
+    case SIGFPE:
+      if (info->si_code == FPE_INTOVF)
+        throw EIntOverflow("Integer overflow");
+      if (info->si_code == FPE_FLTDIV)
+        throw EZeroDivide("Floating point division by zero");
+      throw EDivByZero("Division by zero");
+    case SIGILL:
+      std::snprintf(message, sizeof message, "Privileged instruction at address %016llX",
+                    static_cast<unsigned long long>(registers.Rip));
+      throw EPrivilege(message);
+    default: {
+      // Bit 1 of the page-fault error code tells a write from a read.
+      const bool write = (user.uc_mcontext.gregs[REG_ERR] & 2) != 0;
+      std::snprintf(message, sizeof message, "Access violation at address %016llX. %s of address %016llX",
+                    static_cast<unsigned long long>(registers.Rip), write ? "Write" : "Read",
+                    static_cast<unsigned long long>(faultAddress));
+      throw EAccessViolation(message);
+    }
+  }
+}
+
+std::string FatalClass(const TFatalRecord& record, std::string& message)
+{
+  char text[160];
+  if (record.StackOverflow) {
+    message = "Stack overflow";
+    return "EStackOverflow";
+  }
+  switch (record.Signal) {
+    case SIGABRT:
+      message = "Abnormal program termination (SIGABRT)";
+      return "EExternalException";
+    case SIGFPE:
+      message = "Division by zero";
+      return "EDivByZero";
+    case SIGILL:
+      std::snprintf(text, sizeof text, "Privileged instruction at address %016llX",
+                    static_cast<unsigned long long>(record.Context.Rip));
+      message = text;
+      return "EPrivilege";
+    default:
+      std::snprintf(text, sizeof text, "Access violation at address %016llX. Access of address %016llX",
+                    static_cast<unsigned long long>(record.Context.Rip),
+                    static_cast<unsigned long long>(record.FaultAddress));
+      message = text;
+      return "EAccessViolation";
+  }
+}
+
+// The reporter thread of the fatal road, started with the handlers: it waits
+// for a fatal signal, reports it and ends the process.
+void FatalReporterThread()
+{
+  char wake;
+  if (::read(WakePipe[0], &wake, 1) != 1)
+    return;
+  TCrashSnapshot snapshot;
+  const std::string className = FatalClass(Fatal, snapshot.Message);
+  snapshot.ClassNames = {className};
+  if (className == "EStackOverflow" || className == "EAccessViolation" || className == "EPrivilege" ||
+      className == "EDivByZero" || className == "EExternalException")
+    snapshot.ClassNames.push_back("EExternal");
+  snapshot.ClassNames.push_back("Exception");
+  snapshot.IsObject = snapshot.IsException = true;
+  snapshot.Address = Fatal.Context.Rip;
+  snapshot.HasContext = true;
+  snapshot.Context = Fatal.Context;
+  snapshot.ThreadId = Fatal.ThreadId;
+  snapshot.ErrorDate = std::time(nullptr);
+  // The failing thread waits in its handler, so its stack stays as it was.
+  const uint64_t top = Fatal.StackTop > Fatal.Context.Rsp ? Fatal.StackTop : Fatal.Context.Rsp + 0x10000;
+  size_t size = static_cast<size_t>(std::min<uint64_t>(top - Fatal.Context.Rsp, StackCopyLimit));
+  snapshot.StackAddress = Fatal.Context.Rsp;
+  snapshot.Stack.resize(size);
+  while (size > 0 && !ReadProcessMemory(snapshot.StackAddress, snapshot.Stack.data(), size))
+    size /= 2;
+  snapshot.Stack.resize(size);
+  try {
+    if (FatalReport)
+      FatalReport(snapshot);
+  } catch (...) {
+    // The process ends in any case.
+  }
+  ::_exit(1);
+}
+
+}  // namespace
+
+void InstallFaultHandlers(uint64_t programCodeStart, uint64_t programCodeEnd,
+                          std::function<void(TCrashSnapshot&)> fatalReport)
+{
+  if (Installed)
+    return;
+  CodeStart = programCodeStart;
+  CodeEnd = programCodeEnd;
+  FatalReport = std::move(fatalReport);
+  if (::pipe2(WakePipe, O_CLOEXEC) != 0 || ::pipe2(DonePipe, O_CLOEXEC) != 0)
+    return;
+  std::thread(FatalReporterThread).detach();
+  for (size_t i = 0; i < sizeof HandledSignals / sizeof HandledSignals[0]; ++i) {
+    struct sigaction action{};
+    action.sa_sigaction = SignalHandler;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(HandledSignals[i], &action, &Previous[i]);
+  }
+  Installed = true;
+}
+
+void RemoveFaultHandlers()
+{
+  if (!Installed)
+    return;
+  for (size_t i = 0; i < sizeof HandledSignals / sizeof HandledSignals[0]; ++i)
+    ::sigaction(HandledSignals[i], &Previous[i], nullptr);
+  Installed = false;
+}

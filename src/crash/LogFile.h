@@ -1,0 +1,42 @@
+#pragma once
+// The error log (".zzl"): the most recent reports of a module in one text
+// file, each followed by four CR LF pairs.
+//
+// Writing never exposes a half-written log: the whole new content goes to a
+// temporary file beside the log, which is flushed to disk and then renamed
+// over the old file. A crash while writing leaves the previous log as it was.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TLogFile {
+public:
+  // Reads the file when it exists; a missing file starts an empty log.
+  explicit TLogFile(std::string fileName);
+
+  const std::string& FileName() const { return FFileName; }
+  const std::vector<std::string>& Reports() const { return FReports; }
+
+  // Splits file content into reports: each ends at the first run of four
+  // CR LF pairs and is kept with three of them; text after the last run is
+  // dropped.
+  void LoadReports(const std::string& content);
+  // Appends a report, first removing the oldest ones so that at most
+  // `limit` remain afterwards.
+  void AddReport(const std::string& text, int limit);
+  // Writes every stored report followed by CR LF (raises on failure).
+  void WriteLog();
+  // All stored reports joined by CR LF.
+  std::string Content() const;
+  // True when a stored report has every key ("2.2", ...) with the given value.
+  bool HasReport(const std::vector<std::pair<std::string, std::string>>& keys) const;
+
+  // Test hook: runs after the new content is on disk, before it replaces
+  // the log (a crash there must leave the old log intact).
+  static void SetBeforeReplaceHook(std::function<void()> hook);
+
+private:
+  std::string FFileName;
+  std::vector<std::string> FReports;
+};

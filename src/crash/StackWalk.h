@@ -1,0 +1,30 @@
+#pragma once
+// Finds the call chain in a copy of a thread's stack by scanning every 8-byte
+// slot for a return address: a value that points into code right after a
+// call instruction (E8 rel32, or FF /2 with an optional REX prefix in any of
+// its addressing forms).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Reads `size` bytes at `address` of the process whose stack is scanned;
+// false when they are not readable. Never faults.
+using TMemoryReader = std::function<bool(uint64_t address, void* buffer, size_t size)>;
+// True when `address` lies in executable code.
+using TCodeTest = std::function<bool(uint64_t address)>;
+
+// At most this much stack above the stack pointer is scanned.
+constexpr uint64_t StackScanLimit = 0x100000;
+
+// The addresses of the calls found, innermost first, after `firstAddress`
+// when it is not 0. For a direct call the called routine's start comes just
+// before the call itself. Repeats of one address in a row are collapsed.
+std::vector<uint64_t> WalkStack(uint64_t firstAddress, uint64_t stackAddress, const std::string& stack,
+                                const TMemoryReader& read, const TCodeTest& isCode);
+
+// The length of the call instruction that ends right before `returnAddress`
+// given the 8 bytes before it (bytes[7] is the last byte of the call), or 0
+// when they do not end in a call. Exposed for the tests.
+int CallLengthBefore(const uint8_t bytes[8]);

@@ -1,0 +1,147 @@
+// Every error road of the reporter, end to end: crashdemo runs as a child
+// process and the test reads the log it leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+// The line of the demo's source that contains `marker`.
+int SourceLine(const std::string& marker)
+{
+  std::ifstream source(CRASHDEMO_SOURCE);
+  std::string line;
+  for (int number = 1; std::getline(source, line); ++number)
+    if (line.find(marker) != std::string::npos)
+      return number;
+  return -1;
+}
+
+int RunDemo(const std::string& road, const std::string& logFolder)
+{
+  const std::string command = "timeout 60 '" CRASHDEMO "' " + road + " --log '" + logFolder +
+                              "' --quiet >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Value(const std::string& log, const std::string& key)
+{
+  const size_t at = log.find("  " + key + " ");
+  if (at == std::string::npos)
+    return "<missing>";
+  const size_t colon = log.find(": ", at);
+  return log.substr(colon + 2, log.find("\r\n", colon) - colon - 2);
+}
+
+// The call-stack rows of the first report: module, procedure and line cells.
+struct TRow {
+  std::string Module, Procedure, Line;
+};
+std::vector<TRow> CallStack(const std::string& log)
+{
+  std::vector<TRow> rows;
+  const size_t start = log.find("Call Stack Information:");
+  const size_t end = log.find("Modules Information:");
+  std::istringstream lines(log.substr(start, end - start));
+  std::string line;
+  int header = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] != '|' || header++ == 0)
+      continue;
+    std::vector<std::string> cells;
+    std::istringstream parts(line.substr(1));
+    std::string cell;
+    while (std::getline(parts, cell, '|'))
+      cells.push_back(cell.substr(0, cell.find_last_not_of(' ') + 1));
+    if (cells.size() >= 6)
+      rows.push_back({cells[1], cells[4], cells[5]});
+  }
+  return rows;
+}
+
+struct TRoad {
+  const char* Name;
+  int ExitCode;
+  const char* Type;
+  const char* Message;  // the start of it
+  const char* Procedure;
+  const char* Marker;   // source text on the line of the error, or ""
+  const char* Module = "crashdemo";  // where the error address lies
+};
+
+}  // namespace
+
+class CrashRoads : public ::testing::TestWithParam<TRoad> {};
+
+TEST_P(CrashRoads, EndInOneCompleteLogEntry)
+{
+  const TRoad& road = GetParam();
+  TTempFolder folder;
+  EXPECT_EQ(RunDemo(road.Name, folder.Path()), road.ExitCode);
+  const std::string log = TTempFolder::Read(folder.File("crashdemo.zzl"));
+  ASSERT_FALSE(log.empty()) << "no log";
+  EXPECT_EQ(log.find("ZezevoZiv 4.6", 1), std::string::npos) << "more than one entry";
+  EXPECT_EQ(log.substr(log.size() - 8), "\r\n\r\n\r\n\r\n");
+
+  EXPECT_EQ(Value(log, "2.4"), road.Type);
+  EXPECT_EQ(Value(log, "2.5").rfind(road.Message, 0), 0u) << Value(log, "2.5");
+  EXPECT_EQ(Value(log, "2.3"), road.Module);
+  EXPECT_EQ(Value(log, "1.4").rfind("\"" + std::string(road.Name) + "\"", 0), 0u);
+
+  // The demo's own procedure among the top frames, with its source line.
+  const std::vector<TRow> stack = CallStack(log);
+  ASSERT_FALSE(stack.empty()) << log;
+  bool found = false;
+  for (size_t i = 0; i < stack.size() && i < 8 && !found; ++i) {
+    if (stack[i].Module != "crashdemo" || stack[i].Procedure != road.Procedure)
+      continue;
+    found = true;
+    if (road.Marker[0] != '\0') {
+      EXPECT_EQ(stack[i].Line, std::to_string(SourceLine(road.Marker))) << log;
+    }
+  }
+  EXPECT_TRUE(found) << log;
+  if (std::string(road.Name) != "abort") {
+    EXPECT_EQ(stack[0].Procedure, road.Procedure) << log;
+  }
+
+  EXPECT_NE(log.find("|crashdemo"), log.rfind("|crashdemo")) << "the module table lists the program";
+  EXPECT_NE(log.find("|libc.so.6"), std::string::npos);
+  EXPECT_EQ(log.find("RIP: ????"), std::string::npos);
+  EXPECT_NE(log.find("RSP: 0000"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, CrashRoads,
+    ::testing::Values(
+        TRoad{"handler", 0, "EConvertError", "Demo error raised in an event handler.", "RaiseFromHandler",
+              "throw EConvertError(\"Demo error raised"},
+        TRoad{"uncaught", 1, "EInvalidOperation", "Demo error that nothing catches.", "RaiseUncaught",
+              "throw EInvalidOperation(\"Demo error that"},
+        TRoad{"thread", 0, "EThread", "Demo error in a worker thread.", "RaiseInThread", "throw EThread(\"Demo"},
+        TRoad{"segv", 1, "EAccessViolation", "Access violation at address", "WriteThroughNull", "*nowhere = 1;"},
+        TRoad{"divzero", 0, "EDivByZero", "Division by zero.", "DivideByZero", "return value / Zero;"},
+        TRoad{"abort", 1, "EExternalException", "Abnormal program termination (SIGABRT).", "CallAbort",
+              "  std::abort();", "libc.so.6"},
+        TRoad{"stackoverflow", 1, "EStackOverflow", "Stack overflow.", "Recurse", ""},
+        TRoad{"twice", 0, "EConvertError", "Demo error raised in an event handler.", "RaiseFromHandler",
+              "throw EConvertError(\"Demo error raised"}),
+    [](const ::testing::TestParamInfo<TRoad>& info) { return std::string(info.param.Name); });
+
+TEST(CrashRoadsWithoutReport, FilteredClassesAndEAbortAreNotLogged)
+{
+  struct Case {
+    const char* Road;
+    int ExitCode;
+  } cases[] = {{"filtered", 0}, {"silent", 1}};
+  for (const Case& c : cases) {
+    TTempFolder folder;
+    EXPECT_EQ(RunDemo(c.Road, folder.Path()), c.ExitCode) << c.Road;
+    EXPECT_TRUE(TTempFolder::Read(folder.File("crashdemo.zzl")).empty()) << c.Road;
+  }
+}
