@@ -8,6 +8,7 @@
 #include "skin/bsResourceStrings.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsUtils.h"
+#include "skinform/bsSkinFormList.h"
 #include "skinform/bsSkinObjects.h"
 #include "vcl/Menus.h"
 #include "wm/Window.h"
@@ -53,6 +54,7 @@ TbsSkinForm::TbsSkinForm(TComponent* owner) : TComponent(owner), FForm(dynamic_c
   FBlendTimer = makeTimer(MorphTickInterval, [this] { BlendTimerTick(); });
   FAnimationTimer = makeTimer(AnimationInterval, [this] { AnimationTimerTick(); });
   InstallHandler();
+  InstallSkinFormList();
 }
 
 TbsSkinForm::~TbsSkinForm()

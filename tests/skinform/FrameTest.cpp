@@ -43,6 +43,11 @@ std::string FrameDescription(const std::vector<std::string>& formInfo, const std
                                     "hittestrighttoppoint=290,10",
                                     "hittestleftbottompoint=10,190",
                                     "hittestrightbottompoint=290,190"};
+  // A given line replaces the default of its key.
+  for (const std::string& line : formInfo) {
+    const std::string key = line.substr(0, line.find('=') + 1);
+    std::erase_if(lines, [&key](const std::string& l) { return l.rfind(key, 0) == 0; });
+  }
   lines.insert(lines.end(), formInfo.begin(), formInfo.end());
   lines.push_back("[SKINOBJECTS]");
   lines.push_back("count=" + std::to_string(objects.size()));
