@@ -129,6 +129,16 @@ TEST_F(Windows, MaximizeFillsTheWorkAreaAndRestoreReturns)
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
 }
 
+TEST_F(Windows, FrameMetricsHaveTheClassicSizes)
+{
+  const std::pair<int, int> metrics[] = {{SM_CXSMICON, 16}, {SM_CYSMICON, 16}, {SM_CXSIZE, 18},
+                                         {SM_CYSIZE, 18},   {SM_CXSMSIZE, 12}, {SM_CYSMSIZE, 12},
+                                         {SM_CYCAPTION, 19}, {SM_CYSMCAPTION, 15}, {SM_CXFRAME, 4},
+                                         {SM_CYFRAME, 4}};
+  for (const auto& [index, size] : metrics)
+    EXPECT_EQ(GetSystemMetrics(index), size) << index;
+}
+
 TEST_F(Windows, TheWindowListFindsTheMainWindowAndReadsAnyWindow)
 {
   HWND tool = Top(Bounds(0, 0, 10, 10), WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, "PlainWindow");
