@@ -175,6 +175,13 @@ TEST_F(Windows, LayeredWindowsTakeAConstantAlpha)
   EXPECT_TRUE(SetLayeredWindowAttributes(layered, 0, 100, LWA_ALPHA));
   EXPECT_EQ(GetWindowAlpha(layered), 100);
   EXPECT_EQ(Display.NativeAlpha(layered), 100);
+  // Clearing the layered style makes it opaque again; setting it later
+  // starts from full opacity.
+  SetWindowExStyle(layered, 0);
+  EXPECT_EQ(GetWindowAlpha(layered), 255);
+  EXPECT_EQ(Display.NativeAlpha(layered), 255);
+  SetWindowExStyle(layered, WS_EX_LAYERED);
+  EXPECT_EQ(Display.NativeAlpha(layered), 255);
 }
 
 TEST_F(Windows, AModalLoopDisablesTheOthersAndKeepsTimersAndHandOversRunning)
