@@ -10,6 +10,7 @@
 #include "os/Registry.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsStoredSkin.h"
+#include "skinform/bsSkinForm.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -60,6 +61,19 @@ void TfrmMain::CreateComponents()
   bsCompressedStoredSkin1 = new TbsCompressedStoredSkin(this);
   bsSkinData1 = new TbsSkinData(this);
   bsSkinData1->SetCompressedStoredSkin(bsCompressedStoredSkin1);
+  bsSkinForm1 = new TbsSkinForm(this);
+  bsSkinForm1->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+  for (TFont* font : {&bsSkinForm1->DefCaptionFont(), &bsSkinForm1->DefInActiveCaptionFont()}) {
+    font->SetName("Arial");
+    font->SetStyle(fsBold);
+    font->SetHeight(15);
+  }
+  bsSkinForm1->DefCaptionFont().SetColor(clBtnText);
+  bsSkinForm1->DefInActiveCaptionFont().SetColor(clBtnShadow);
+  bsSkinForm1->SetSkinData(bsSkinData1);
+  bsSkinForm1->SetMenusSkinData(bsSkinData1);
+  // The client keeps its design size inside the frame's built-in look.
+  SetBounds(Left(), Top(), 773 + 6, 556 + bsSkinForm1->CaptionHeight() + 6);
   msgMain = new TMessageBox(this);
 
   // Docking runs top to bottom in creation order; the wizard bar sits above

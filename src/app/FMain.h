@@ -28,6 +28,7 @@ class TRadioButton;
 class TSpinEdit;
 class TbsCompressedStoredSkin;
 class TbsSkinData;
+class TbsSkinForm;
 
 // What the window takes from its surroundings; tests replace them.
 struct TMainFormEnvironment {
@@ -44,6 +45,7 @@ public:
   explicit TfrmMain(TComponent* owner, TMainFormEnvironment environment = {});
 
   // Non-visual components.
+  TbsSkinForm* bsSkinForm1 = nullptr;
   TbsSkinData* bsSkinData1 = nullptr;
   TbsCompressedStoredSkin* bsCompressedStoredSkin1 = nullptr;
   TMessageBox* msgMain = nullptr;

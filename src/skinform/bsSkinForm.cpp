@@ -59,13 +59,13 @@ TbsSkinForm::TbsSkinForm(TComponent* owner) : TComponent(owner), FForm(dynamic_c
 
 TbsSkinForm::~TbsSkinForm()
 {
+  // The form may be half destroyed here (its components go before its
+  // window), so the window gets no message: only the handler and the shape
+  // are taken back. The platform's frame returns with the next size change.
   if (FForm != nullptr && FPreviousWindowProc) {
     FForm->WindowProc = FPreviousWindowProc;
-    if (FForm->HandleAllocated()) {
+    if (FForm->HandleAllocated() && Region)
       SetWindowRgn(FForm->Handle(), std::nullopt, false);
-      SetWindowPos(FForm->Handle(), nullptr, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    }
   }
 }
 
