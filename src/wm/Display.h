@@ -49,6 +49,10 @@ public:
   virtual void SetNativeBounds(HWND hwnd, const TRect& bounds) = 0;
   virtual void SetNativeTitle(HWND hwnd, const std::string& title) = 0;
   virtual void ShowNativeWindow(HWND hwnd, bool show, bool activate) = 0;
+  // Minimizes the window the way the desktop does (to its task bar), so the
+  // user can bring it back from there; ShowNativeWindow(true) restores it.
+  // A display without that notion hides the window.
+  virtual void MinimizeNativeWindow(HWND hwnd) { ShowNativeWindow(hwnd, false, false); }
   // Puts the window above the program's other windows. The core keeps the
   // full z-order (EnumTopLevelWindows); the display only follows raises.
   virtual void RaiseNativeWindow(HWND hwnd) = 0;

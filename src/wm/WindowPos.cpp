@@ -281,7 +281,7 @@ bool ShowWindow(HWND hwnd, int command)
       std::lock_guard<std::mutex> lock(State().Lock);
       TWindow* window = FindLocked(hwnd);
       if (window && topLevel && State().Display)
-        State().Display->ShowNativeWindow(hwnd, false, false);
+        State().Display->MinimizeNativeWindow(hwnd);
     }
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

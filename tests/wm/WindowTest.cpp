@@ -129,6 +129,27 @@ TEST_F(Windows, MaximizeFillsTheWorkAreaAndRestoreReturns)
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
 }
 
+TEST_F(Windows, MinimizeGoesToTheTaskBarAndComesBackFromIt)
+{
+  HWND hwnd = Top(Bounds(30, 40, 200, 100));
+  ShowWindow(hwnd, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(hwnd));
+  EXPECT_TRUE(Display.IsIconified(hwnd));
+  EXPECT_FALSE(Display.IsShown(hwnd));
+  // The user picks it on the task bar.
+  WmInput::NativeRestored(hwnd);
+  ProcessPendingMessages();
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_TRUE(Display.IsShown(hwnd));
+  EXPECT_FALSE(Display.IsIconified(hwnd));
+  EXPECT_EQ(GetWindowRect(hwnd), Bounds(30, 40, 200, 100));
+  // The desktop's own minimize reaches the window too, once.
+  WmInput::NativeMinimized(hwnd);
+  WmInput::NativeMinimized(hwnd);
+  ProcessPendingMessages();
+  EXPECT_TRUE(IsIconic(hwnd));
+}
+
 TEST_F(Windows, FrameMetricsHaveTheClassicSizes)
 {
   const std::pair<int, int> metrics[] = {{SM_CXSMICON, 16}, {SM_CYSMICON, 16}, {SM_CXSIZE, 18},

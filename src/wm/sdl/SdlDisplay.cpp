@@ -283,6 +283,10 @@ void TSdlDisplay::HandleEvent(const void* data)
       WmInput::NativeBoundsChanged(hwnd, moved);
     if (event.window.event == SDL_WINDOWEVENT_CLOSE)
       WmInput::NativeCloseRequest(hwnd);
+    else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+      WmInput::NativeMinimized(hwnd);
+    else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+      WmInput::NativeRestored(hwnd);
     break;
   }
   default:
@@ -384,6 +388,20 @@ void FocusNative(SDL_Window* window)
   XFlush(display);
 }
 
+// Whether a window manager runs on the window's screen: one holds the
+// WM_Sn selection of the screen it manages.
+bool HasWindowManager(SDL_Window* window)
+{
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return true;  // not X11: the platform's own minimize
+  Display* display = info.info.x11.display;
+  const std::string name = "WM_S" + std::to_string(DefaultScreen(display));
+  const Atom selection = XInternAtom(display, name.c_str(), False);
+  return XGetSelectionOwner(display, selection) != None;
+}
+
 }  // namespace
 
 bool TSdlDisplay::ServerFocusIsOurs()
@@ -418,6 +436,8 @@ void TSdlDisplay::ShowNativeWindow(HWND hwnd, bool show, bool activate)
     TNative& native = it->second;
     native.Shown = show;
     if (show) {
+      if (SDL_GetWindowFlags(native.Window) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(native.Window);
       SDL_ShowWindow(native.Window);
       native.PlaceAfterMap = true;
       ApplyShapeLocked(native);
@@ -435,6 +455,24 @@ void TSdlDisplay::ShowNativeWindow(HWND hwnd, bool show, bool activate)
       if (native.Info.Popup && FKeyboardWindow != nullptr && FKeyboardWindow != native.Window)
         FocusNative(FKeyboardWindow);
     }
+  });
+}
+
+void TSdlDisplay::MinimizeNativeWindow(HWND hwnd)
+{
+  Post([this, hwnd] {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it == FWindows.end() || !it->second.Window)
+      return;
+    TNative& native = it->second;
+    native.Shown = false;
+    // Only a window manager can iconify; without one there is no task bar
+    // to come back from, and the window is hidden as before.
+    if (HasWindowManager(native.Window))
+      SDL_MinimizeWindow(native.Window);
+    else
+      SDL_HideWindow(native.Window);
   });
 }
 
