@@ -6,6 +6,9 @@
 # borders and shape on the screen; a hot button's image; maximize and restore
 # by the caption button; a drag of the caption; sizing from the bottom-right
 # corner, with the border following; and closing by the close button.
+# Then, when twm is installed, once more under it: the minimize button
+# iconifies the window, and mapping it again (what a task bar does) brings it
+# back, drawn and working.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -119,6 +122,36 @@ if kill -0 "$app_pid" 2>/dev/null; then
   echo "FAIL the close button did not close the program"; failures=$((failures + 1))
 else
   echo "ok   the close button closes the program"; app_pid=""
+fi
+
+# --- Under a window manager ------------------------------------------------------
+if command -v twm >/dev/null; then
+  printf '%s\n' NoTitle RandomPlacement 'UsePPosition "on"' 'TitleFont "fixed"' 'ResizeFont "fixed"' \
+    'MenuFont "fixed"' 'IconFont "fixed"' 'IconManagerFont "fixed"' >"$work/twmrc"
+  twm -display "$DISPLAY" -f "$work/twmrc" >"$work/twm.log" 2>&1 &
+  wm_pid=$!
+  trap 'kill $wm_pid 2>/dev/null || true; cleanup' EXIT
+  sleep 1
+  start
+  wm_state() { xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p'; }
+  expect "twm: the window is managed" "$(wm_state)" "Normal"
+  hover $min_x 12
+  click $min_x 12
+  expect "twm: minimize iconifies" "$(wm_state)" "Iconic"
+  xdotool windowmap "$window"
+  sleep 1
+  geometry
+  expect "twm: mapped again, it is back" "$(wm_state)" "Normal"
+  shot "$work/twm-restored.png"
+  expect "twm: restored window shows its caption" "$(at "$work/twm-restored.png" 7 8)" "$caption"
+  click $max_x 12
+  if [ "$WIDTH" -gt 1000 ]; then
+    echo "ok   twm: maximize works after the restore"
+  else
+    echo "FAIL twm: maximize after the restore gave $WIDTH x $HEIGHT"; failures=$((failures + 1))
+  fi
+else
+  echo "skip no twm: the run under a window manager"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -388,8 +388,8 @@ void FocusNative(SDL_Window* window)
   XFlush(display);
 }
 
-// Whether a window manager runs on the window's screen: one holds the
-// WM_Sn selection of the screen it manages.
+// Whether a window manager runs on the window's screen: a window manager
+// is the client that redirects the structure requests of the root window.
 bool HasWindowManager(SDL_Window* window)
 {
   SDL_SysWMinfo info;
@@ -397,9 +397,10 @@ bool HasWindowManager(SDL_Window* window)
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
     return true;  // not X11: the platform's own minimize
   Display* display = info.info.x11.display;
-  const std::string name = "WM_S" + std::to_string(DefaultScreen(display));
-  const Atom selection = XInternAtom(display, name.c_str(), False);
-  return XGetSelectionOwner(display, selection) != None;
+  XWindowAttributes root;
+  if (!XGetWindowAttributes(display, DefaultRootWindow(display), &root))
+    return false;
+  return (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
 }  // namespace
