@@ -87,6 +87,9 @@ expect "skin: minimize button" "$(at "$work/skin.png" $min_x 12)" "200,200,40"
 hover $close_x 12
 shot "$work/skin-hot.png"
 expect "skin: hot close button" "$(at "$work/skin-hot.png" $close_x 12)" "255,90,90"
+hover $((WIDTH + 40)) 12  # out over the desktop
+shot "$work/skin-left.png"
+expect "skin: the close button cools when the pointer leaves" "$(at "$work/skin-left.png" $close_x 12)" "200,40,40"
 hover 300 300
 
 click $max_x 12

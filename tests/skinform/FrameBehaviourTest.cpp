@@ -119,6 +119,28 @@ TEST_F(FrameBehaviour, APressDraggedOffTheCloseButtonDoesNothing)
   EXPECT_EQ(upEvents, 0);
 }
 
+TEST_F(FrameBehaviour, AHotButtonCoolsWhenThePointerLeavesTheWindow)
+{
+  ShowActive();
+  // The hover poll runs every 50 ms while the window is active.
+  const auto moveTo = [&](TPoint p) {
+    Display.MoveMouse(p);
+    Pump();
+    Display.Advance(50);
+    Pump();
+  };
+  moveTo(At(*Form, 390, 10));
+  auto& close = Object("closebutton");
+  EXPECT_TRUE(close.MouseIn);
+  moveTo({900, 700});  // over the desktop
+  EXPECT_FALSE(close.MouseIn);
+  EXPECT_EQ(Frame->HotObjectIndex, -1);
+  moveTo(At(*Form, 390, 10));
+  EXPECT_TRUE(close.MouseIn);
+  moveTo(At(*Form, 200, 150));  // into the client area
+  EXPECT_FALSE(close.MouseIn);
+}
+
 TEST_F(FrameBehaviour, MaximizeAndRestoreByTheCaptionButton)
 {
   ShowActive();

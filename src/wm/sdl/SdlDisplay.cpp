@@ -281,6 +281,13 @@ void TSdlDisplay::HandleEvent(const void* data)
     }
     if (boundsChanged)
       WmInput::NativeBoundsChanged(hwnd, moved);
+    if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+      // SDL sends no motion over the desktop: the pointer's place there is
+      // reported once, so the core sees it leave the program's windows.
+      int x = 0, y = 0;
+      SDL_GetGlobalMouseState(&x, &y);
+      WmInput::MouseMove({x, y});
+    }
     if (event.window.event == SDL_WINDOWEVENT_CLOSE)
       WmInput::NativeCloseRequest(hwnd);
     else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
