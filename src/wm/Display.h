@@ -56,6 +56,9 @@ public:
   // Puts the window above the program's other windows. The core keeps the
   // full z-order (EnumTopLevelWindows); the display only follows raises.
   virtual void RaiseNativeWindow(HWND hwnd) = 0;
+  // The window's stay-on-top and tool-window (no task bar entry) attributes
+  // changed after its creation.
+  virtual void SetNativeAttributes(HWND /*hwnd*/, bool /*topMost*/, bool /*toolWindow*/) {}
   // The window's shape in window coordinates; none = rectangular.
   virtual void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) = 0;
   virtual void SetNativeAlpha(HWND hwnd, uint8_t alpha) = 0;

@@ -621,7 +621,9 @@ void SetWindowExStyle(HWND hwnd, DWORD exStyle)
   if (!window)
     return;
   const bool wasLayered = (window->ExStyle & WS_EX_LAYERED) != 0;
+  const DWORD oldExStyle = window->ExStyle;
   window->ExStyle = exStyle;
+  NativeAttributesChangedLocked(window, oldExStyle);
   // A window that stops being layered is fully opaque again, on the screen too.
   if (wasLayered && !(exStyle & WS_EX_LAYERED) && window->IsTopLevel() && window->Alpha != 255) {
     window->Alpha = 255;

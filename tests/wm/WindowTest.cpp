@@ -150,6 +150,19 @@ TEST_F(Windows, MinimizeGoesToTheTaskBarAndComesBackFromIt)
   EXPECT_TRUE(IsIconic(hwnd));
 }
 
+TEST_F(Windows, StayOnTopAndToolWindowChangesReachTheDisplay)
+{
+  HWND hwnd = Top(Bounds(0, 0, 10, 10));
+  EXPECT_FALSE(Display.NativeInfo(hwnd).TopMost);
+  SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_TRUE(Display.NativeInfo(hwnd).TopMost);
+  SetWindowExStyle(hwnd, GetWindowExStyle(hwnd) | WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(Display.NativeInfo(hwnd).ToolWindow);
+  SetWindowExStyle(hwnd, GetWindowExStyle(hwnd) & ~DWORD(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
+  EXPECT_FALSE(Display.NativeInfo(hwnd).TopMost);
+  EXPECT_FALSE(Display.NativeInfo(hwnd).ToolWindow);
+}
+
 TEST_F(Windows, FrameMetricsHaveTheClassicSizes)
 {
   const std::pair<int, int> metrics[] = {{SM_CXSMICON, 16}, {SM_CYSMICON, 16}, {SM_CXSIZE, 18},

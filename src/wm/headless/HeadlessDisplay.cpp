@@ -248,6 +248,16 @@ void THeadlessDisplay::MinimizeNativeWindow(HWND hwnd)
   }
 }
 
+void THeadlessDisplay::SetNativeAttributes(HWND hwnd, bool topMost, bool toolWindow)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  auto it = FWindows.find(hwnd);
+  if (it != FWindows.end()) {
+    it->second.Info.TopMost = topMost;
+    it->second.Info.ToolWindow = toolWindow;
+  }
+}
+
 bool THeadlessDisplay::IsIconified(HWND hwnd) const
 {
   std::lock_guard<std::mutex> lock(FLock);

@@ -46,6 +46,7 @@ public:
   void SetNativeTitle(HWND hwnd, const std::string& title) override;
   void ShowNativeWindow(HWND hwnd, bool show, bool activate) override;
   void MinimizeNativeWindow(HWND hwnd) override;
+  void SetNativeAttributes(HWND hwnd, bool topMost, bool toolWindow) override;
   void RaiseNativeWindow(HWND hwnd) override;
   void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) override;
   void SetNativeAlpha(HWND hwnd, uint8_t alpha) override;
