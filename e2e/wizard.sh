@@ -22,7 +22,7 @@ start_xvfb
 app_pid=$!
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^Corvella$' 2>/dev/null | head -1 || true)
+  window=$(xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done

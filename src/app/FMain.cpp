@@ -10,6 +10,7 @@
 #include "os/Registry.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsStoredSkin.h"
+#include "skinform/bsFramedMessageBox.h"
 #include "skinform/bsSkinForm.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
@@ -74,7 +75,9 @@ void TfrmMain::CreateComponents()
   bsSkinForm1->SetMenusSkinData(bsSkinData1);
   // The client keeps its design size inside the frame's built-in look.
   SetBounds(Left(), Top(), 773 + 6, 556 + bsSkinForm1->CaptionHeight() + 6);
-  msgMain = new TMessageBox(this);
+  auto* messageBox = new TbsFramedMessageBox(this);
+  messageBox->SetSkinData(bsSkinData1);
+  msgMain = messageBox;
 
   // Docking runs top to bottom in creation order; the wizard bar sits above
   // the link strip, and the notebook takes what remains.
