@@ -13,6 +13,7 @@
 // All coordinates are window coordinates (pixels from the window's top-left
 // corner, frame included); rects are half-open.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ constexpr unsigned biMinimizeToTray = 16;
 constexpr unsigned FRAMEMSG_MENUCLOSED = 1228;
 
 enum TbsFrameWindowState { fwsNormal = 0, fwsMinimized = 1, fwsMaximized = 2 };
+
+// Window timer of the fade-in when the window shows.
+constexpr uintptr_t FRAME_FADEIN_TIMER = 1;
 
 using TbsPaintEvent = std::function<void(const std::string& idName, TCanvas& canvas, const TRect& objectRect)>;
 using TbsMouseEnterEvent = std::function<void(const std::string& idName)>;

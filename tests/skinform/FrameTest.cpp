@@ -1,5 +1,7 @@
 #include "skinform/FrameTest.h"
 
+#include <stdexcept>
+
 #include "base/Stream.h"
 #include "gfx/Canvas.h"
 #include "gfx/Codecs.h"
