@@ -22,16 +22,17 @@ start_xvfb
 app_pid=$!
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^Corvella$' 2>/dev/null | head -1 || true)
+  window=$(xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
-# The plain frame: 4-pixel borders and a caption of 19 pixels above the client.
-cx=$((X + 4))
-cy=$((Y + 4 + 19))
+# The skinned frame's built-in look: 3-pixel borders and a caption of 19
+# pixels above the client.
+cx=$((X + 3))
+cy=$((Y + 3 + 19))
 
 client_pixel() { pixel "$1" $((cx + $2)) $((cy + $3)); }  # client coordinates
 shot() { sleep 0.5; import -window root "$1"; }

@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libjpeg-dev libpng-dev libfreetype-dev libfontconfig-dev
   libsdl2-dev libxext-dev libx11-dev libdw-dev libgif-dev
   fonts-liberation2 fontconfig
-  xvfb xdotool x11-apps imagemagick chromium
+  xvfb xdotool x11-apps imagemagick chromium twm
   python3 python3-aiosmtpd dnsmasq iproute2
 )
 

@@ -17,6 +17,8 @@
 #include "skinctrls/bsSkinLabels.h"
 #include "skinctrls/bsSkinNotebook.h"
 #include "skinctrls/bsSkinPanel.h"
+#include "skinform/bsFramedMessageBox.h"
+#include "skinform/bsSkinForm.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -69,7 +71,22 @@ void TfrmMain::CreateComponents()
   bsCompressedStoredSkin1 = new TbsCompressedStoredSkin(this);
   bsSkinData1 = new TbsSkinData(this);
   bsSkinData1->SetCompressedStoredSkin(bsCompressedStoredSkin1);
-  msgMain = new TMessageBox(this);
+  bsSkinForm1 = new TbsSkinForm(this);
+  bsSkinForm1->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+  for (TFont* font : {&bsSkinForm1->DefCaptionFont(), &bsSkinForm1->DefInActiveCaptionFont()}) {
+    font->SetName("Arial");
+    font->SetStyle(fsBold);
+    font->SetHeight(15);
+  }
+  bsSkinForm1->DefCaptionFont().SetColor(clBtnText);
+  bsSkinForm1->DefInActiveCaptionFont().SetColor(clBtnShadow);
+  bsSkinForm1->SetSkinData(bsSkinData1);
+  bsSkinForm1->SetMenusSkinData(bsSkinData1);
+  // The client keeps its design size inside the frame's built-in look.
+  SetBounds(Left(), Top(), 773 + 6, 556 + bsSkinForm1->CaptionHeight() + 6);
+  auto* messageBox = new TbsFramedMessageBox(this);
+  messageBox->SetSkinData(bsSkinData1);
+  msgMain = messageBox;
 
   // Docking runs top to bottom in creation order; the wizard bar sits above
   // the link strip, and the notebook takes what remains.

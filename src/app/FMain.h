@@ -29,6 +29,7 @@ class TbsSkinPanel;
 class TbsSkinStdLabel;
 class TbsCompressedStoredSkin;
 class TbsSkinData;
+class TbsSkinForm;
 
 // What the window takes from its surroundings; tests replace them.
 struct TMainFormEnvironment {
@@ -45,6 +46,7 @@ public:
   explicit TfrmMain(TComponent* owner, TMainFormEnvironment environment = {});
 
   // Non-visual components.
+  TbsSkinForm* bsSkinForm1 = nullptr;
   TbsSkinData* bsSkinData1 = nullptr;
   TbsCompressedStoredSkin* bsCompressedStoredSkin1 = nullptr;
   TMessageBox* msgMain = nullptr;

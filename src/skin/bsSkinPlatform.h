@@ -2,10 +2,10 @@
 // The few window-system services the skin layer needs: the compatibility
 // system version, constant window alpha and monitor work areas.
 //
-// The skin layer sits below the window system, so it cannot call it. The
-// window system installs its own TSkinPlatform with SetSkinPlatform when it
-// starts; until then the default instance answers as a plain single-monitor
-// screen without window alpha.
+// The process-wide instance asks the window system (wm/), so the skin layer
+// sees the same version, monitors, work areas and alpha as every other layer.
+// Tests may install another instance with SetSkinPlatform. The base class's
+// own answers are those of a plain single-monitor screen without alpha.
 
 #include <cstdint>
 #include <optional>

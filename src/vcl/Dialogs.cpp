@@ -93,6 +93,11 @@ public:
 
 }  // namespace
 
+std::unique_ptr<TForm> CreateMessageDlgForm(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+  return std::make_unique<TMessageForm>(message, type, buttons);
+}
+
 TModalResult MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons)
 {
   TMessageForm form(message, type, buttons);

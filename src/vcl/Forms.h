@@ -146,6 +146,9 @@ using TMsgDlgButtons = unsigned;
 TModalResult MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons);
 // The caption a message box of that kind carries.
 std::string MessageDlgCaption(TMsgDlgType type);
+// The plain message box's window, built and not shown, for a caller that
+// gives it another look before ShowModal (mrNone there means mrCancel).
+std::unique_ptr<TForm> CreateMessageDlgForm(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons);
 
 // A message box as a component of a form: one place through which a window
 // shows its messages, so that a different look can take its place.

@@ -49,6 +49,10 @@ public:
   virtual void SetNativeBounds(HWND hwnd, const TRect& bounds) = 0;
   virtual void SetNativeTitle(HWND hwnd, const std::string& title) = 0;
   virtual void ShowNativeWindow(HWND hwnd, bool show, bool activate) = 0;
+  // Minimizes the window the way the desktop does (to its task bar), so the
+  // user can bring it back from there; ShowNativeWindow(true) restores it.
+  // A display without that notion hides the window.
+  virtual void MinimizeNativeWindow(HWND hwnd) { ShowNativeWindow(hwnd, false, false); }
   // Puts the window above the program's other windows. The core keeps the
   // full z-order (EnumTopLevelWindows); the display only follows raises.
   // Raising never moves the keyboard: owned windows are raised with their
@@ -57,6 +61,9 @@ public:
   // The window system activated this window: it takes the keyboard focus of
   // the desktop.
   virtual void FocusNativeWindow(HWND hwnd) = 0;
+  // The window's stay-on-top and tool-window (no task bar entry) attributes
+  // changed after its creation.
+  virtual void SetNativeAttributes(HWND /*hwnd*/, bool /*topMost*/, bool /*toolWindow*/) {}
   // The window's shape in window coordinates; none = rectangular.
   virtual void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) = 0;
   virtual void SetNativeAlpha(HWND hwnd, uint8_t alpha) = 0;

@@ -476,6 +476,18 @@ void NativeCloseRequest(HWND hwnd)
   PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+void NativeMinimized(HWND hwnd)
+{
+  if (IsWindow(hwnd) && !IsIconic(hwnd))
+    PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void NativeRestored(HWND hwnd)
+{
+  if (IsIconic(hwnd))
+    PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
 }  // namespace WmInput
 
 TPoint GetCursorPos()

@@ -29,5 +29,10 @@ void ApplicationFocus(bool gained);
 void NativeBoundsChanged(HWND hwnd, const TRect& bounds);
 // The user asked to close a decorated window.
 void NativeCloseRequest(HWND hwnd);
+// The desktop minimized a window (its own controls or task bar), or brought a
+// minimized one back: the window follows with SC_MINIMIZE or SC_RESTORE
+// unless it is in that state already.
+void NativeMinimized(HWND hwnd);
+void NativeRestored(HWND hwnd);
 
 }  // namespace WmInput

@@ -407,6 +407,16 @@ enum : int {
   SM_CYMINTRACK = 35,
   SM_CXMAXTRACK = 59,
   SM_CYMAXTRACK = 60,
+  SM_CYCAPTION = 4,
+  SM_CXSIZE = 30,
+  SM_CYSIZE = 31,
+  SM_CXFRAME = 32,
+  SM_CYFRAME = 33,
+  SM_CXSMICON = 49,
+  SM_CYSMICON = 50,
+  SM_CYSMCAPTION = 51,
+  SM_CXSMSIZE = 52,
+  SM_CYSMSIZE = 53,
 };
 
 // WM_GETMINMAXINFO: lParam points at one of these.

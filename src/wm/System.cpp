@@ -99,6 +99,18 @@ int GetSystemMetrics(int index)
   case SM_CYMINTRACK: return 27;
   case SM_CXMAXTRACK: return GetScreenRect().Width() + 12;
   case SM_CYMAXTRACK: return GetScreenRect().Height() + 12;
+  // The classic look's sizes: small icons, caption buttons and captions,
+  // and the sizing frame.
+  case SM_CXSMICON:
+  case SM_CYSMICON: return 16;
+  case SM_CXSIZE:
+  case SM_CYSIZE: return 18;
+  case SM_CXSMSIZE:
+  case SM_CYSMSIZE: return 12;
+  case SM_CYCAPTION: return 19;
+  case SM_CYSMCAPTION: return 15;
+  case SM_CXFRAME:
+  case SM_CYFRAME: return 4;
   default: return 0;
   }
 }

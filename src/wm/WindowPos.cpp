@@ -40,16 +40,27 @@ void BringToTopLocked(TWindow* window)
     BringToTopLocked(*it);
 }
 
+void NativeAttributesChangedLocked(TWindow* window, DWORD oldExStyle)
+{
+  const DWORD watched = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+  if (!window->IsTopLevel() || ((window->ExStyle ^ oldExStyle) & watched) == 0 || !State().Display)
+    return;
+  State().Display->SetNativeAttributes(window->Handle, (window->ExStyle & WS_EX_TOPMOST) != 0,
+                                       (window->ExStyle & WS_EX_TOOLWINDOW) != 0);
+}
+
 namespace {
 
 void PlaceLocked(TWindow* window, HWND insertAfter)
 {
   if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
     if (!window->Parent) {
+      const DWORD oldExStyle = window->ExStyle;
       if (insertAfter == HWND_TOPMOST)
         window->ExStyle |= WS_EX_TOPMOST;
       if (insertAfter == HWND_NOTOPMOST)
         window->ExStyle &= ~WS_EX_TOPMOST;
+      NativeAttributesChangedLocked(window, oldExStyle);
     }
     BringToTopLocked(window);
     return;
@@ -281,7 +292,7 @@ bool ShowWindow(HWND hwnd, int command)
       std::lock_guard<std::mutex> lock(State().Lock);
       TWindow* window = FindLocked(hwnd);
       if (window && topLevel && State().Display)
-        State().Display->ShowNativeWindow(hwnd, false, false);
+        State().Display->MinimizeNativeWindow(hwnd);
     }
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -217,6 +217,9 @@ void CookInputLocked(std::unique_lock<std::mutex>& lock, TThreadQueue& queue);
 
 // Z-order (WindowPos.cpp).
 void BringToTopLocked(TWindow* window);
+// Tells the display when a top-level window's stay-on-top or tool-window
+// bit differs from oldExStyle.
+void NativeAttributesChangedLocked(TWindow* window, DWORD oldExStyle);
 
 
 }  // namespace wm

@@ -631,8 +631,19 @@ void SetWindowStyle(HWND hwnd, DWORD style)
 void SetWindowExStyle(HWND hwnd, DWORD exStyle)
 {
   std::lock_guard<std::mutex> lock(State().Lock);
-  if (TWindow* window = FindLocked(hwnd))
-    window->ExStyle = exStyle;
+  TWindow* window = FindLocked(hwnd);
+  if (!window)
+    return;
+  const bool wasLayered = (window->ExStyle & WS_EX_LAYERED) != 0;
+  const DWORD oldExStyle = window->ExStyle;
+  window->ExStyle = exStyle;
+  NativeAttributesChangedLocked(window, oldExStyle);
+  // A window that stops being layered is fully opaque again, on the screen too.
+  if (wasLayered && !(exStyle & WS_EX_LAYERED) && window->IsTopLevel() && window->Alpha != 255) {
+    window->Alpha = 255;
+    if (State().Display)
+      State().Display->SetNativeAlpha(hwnd, 255);
+  }
 }
 
 intptr_t GetWindowUserData(HWND hwnd)

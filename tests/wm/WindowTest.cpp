@@ -129,6 +129,50 @@ TEST_F(Windows, MaximizeFillsTheWorkAreaAndRestoreReturns)
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
 }
 
+TEST_F(Windows, MinimizeGoesToTheTaskBarAndComesBackFromIt)
+{
+  HWND hwnd = Top(Bounds(30, 40, 200, 100));
+  ShowWindow(hwnd, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(hwnd));
+  EXPECT_TRUE(Display.IsIconified(hwnd));
+  EXPECT_FALSE(Display.IsShown(hwnd));
+  // The user picks it on the task bar.
+  WmInput::NativeRestored(hwnd);
+  ProcessPendingMessages();
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_TRUE(Display.IsShown(hwnd));
+  EXPECT_FALSE(Display.IsIconified(hwnd));
+  EXPECT_EQ(GetWindowRect(hwnd), Bounds(30, 40, 200, 100));
+  // The desktop's own minimize reaches the window too, once.
+  WmInput::NativeMinimized(hwnd);
+  WmInput::NativeMinimized(hwnd);
+  ProcessPendingMessages();
+  EXPECT_TRUE(IsIconic(hwnd));
+}
+
+TEST_F(Windows, StayOnTopAndToolWindowChangesReachTheDisplay)
+{
+  HWND hwnd = Top(Bounds(0, 0, 10, 10));
+  EXPECT_FALSE(Display.NativeInfo(hwnd).TopMost);
+  SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_TRUE(Display.NativeInfo(hwnd).TopMost);
+  SetWindowExStyle(hwnd, GetWindowExStyle(hwnd) | WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(Display.NativeInfo(hwnd).ToolWindow);
+  SetWindowExStyle(hwnd, GetWindowExStyle(hwnd) & ~DWORD(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
+  EXPECT_FALSE(Display.NativeInfo(hwnd).TopMost);
+  EXPECT_FALSE(Display.NativeInfo(hwnd).ToolWindow);
+}
+
+TEST_F(Windows, FrameMetricsHaveTheClassicSizes)
+{
+  const std::pair<int, int> metrics[] = {{SM_CXSMICON, 16}, {SM_CYSMICON, 16}, {SM_CXSIZE, 18},
+                                         {SM_CYSIZE, 18},   {SM_CXSMSIZE, 12}, {SM_CYSMSIZE, 12},
+                                         {SM_CYCAPTION, 19}, {SM_CYSMCAPTION, 15}, {SM_CXFRAME, 4},
+                                         {SM_CYFRAME, 4}};
+  for (const auto& [index, size] : metrics)
+    EXPECT_EQ(GetSystemMetrics(index), size) << index;
+}
+
 TEST_F(Windows, TheWindowListFindsTheMainWindowAndReadsAnyWindow)
 {
   HWND tool = Top(Bounds(0, 0, 10, 10), WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, "PlainWindow");
@@ -165,6 +209,13 @@ TEST_F(Windows, LayeredWindowsTakeAConstantAlpha)
   EXPECT_TRUE(SetLayeredWindowAttributes(layered, 0, 100, LWA_ALPHA));
   EXPECT_EQ(GetWindowAlpha(layered), 100);
   EXPECT_EQ(Display.NativeAlpha(layered), 100);
+  // Clearing the layered style makes it opaque again; setting it later
+  // starts from full opacity.
+  SetWindowExStyle(layered, 0);
+  EXPECT_EQ(GetWindowAlpha(layered), 255);
+  EXPECT_EQ(Display.NativeAlpha(layered), 255);
+  SetWindowExStyle(layered, WS_EX_LAYERED);
+  EXPECT_EQ(Display.NativeAlpha(layered), 255);
 }
 
 TEST_F(Windows, AModalLoopDisablesTheOthersAndKeepsTimersAndHandOversRunning)

@@ -231,8 +231,38 @@ void THeadlessDisplay::ShowNativeWindow(HWND hwnd, bool show, bool)
 {
   std::lock_guard<std::mutex> lock(FLock);
   auto it = FWindows.find(hwnd);
-  if (it != FWindows.end())
+  if (it != FWindows.end()) {
     it->second.Shown = show;
+    if (show)
+      it->second.Iconified = false;
+  }
+}
+
+void THeadlessDisplay::MinimizeNativeWindow(HWND hwnd)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  auto it = FWindows.find(hwnd);
+  if (it != FWindows.end()) {
+    it->second.Shown = false;
+    it->second.Iconified = true;
+  }
+}
+
+void THeadlessDisplay::SetNativeAttributes(HWND hwnd, bool topMost, bool toolWindow)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  auto it = FWindows.find(hwnd);
+  if (it != FWindows.end()) {
+    it->second.Info.TopMost = topMost;
+    it->second.Info.ToolWindow = toolWindow;
+  }
+}
+
+bool THeadlessDisplay::IsIconified(HWND hwnd) const
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  const TScreenWindow* window = FindWindow(hwnd);
+  return window && window->Iconified;
 }
 
 void THeadlessDisplay::RaiseNativeWindow(HWND) {}

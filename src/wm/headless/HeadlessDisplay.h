@@ -47,6 +47,8 @@ public:
   // --- What the screen shows ---
   bool HasWindow(HWND hwnd) const;
   bool IsShown(HWND hwnd) const;
+  // Minimized to the task bar (and not shown).
+  bool IsIconified(HWND hwnd) const;
   TRect NativeBounds(HWND hwnd) const;
   std::optional<TRegion> NativeShape(HWND hwnd) const;
   uint8_t NativeAlpha(HWND hwnd) const;
@@ -78,6 +80,8 @@ public:
   void SetNativeBounds(HWND hwnd, const TRect& bounds) override;
   void SetNativeTitle(HWND hwnd, const std::string& title) override;
   void ShowNativeWindow(HWND hwnd, bool show, bool activate) override;
+  void MinimizeNativeWindow(HWND hwnd) override;
+  void SetNativeAttributes(HWND hwnd, bool topMost, bool toolWindow) override;
   void RaiseNativeWindow(HWND hwnd) override;
   void FocusNativeWindow(HWND hwnd) override;
   void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) override;
@@ -96,6 +100,7 @@ private:
   struct TScreenWindow {
     TNativeWindowInfo Info;
     bool Shown = false;
+    bool Iconified = false;
     std::optional<TRegion> Shape;
     uint8_t Alpha = 255;
     TBitmap Pixels;

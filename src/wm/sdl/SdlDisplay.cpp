@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
@@ -288,8 +289,19 @@ void TSdlDisplay::HandleEvent(const void* data)
     }
     if (boundsChanged)
       WmInput::NativeBoundsChanged(hwnd, moved);
+    if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+      // SDL sends no motion over the desktop: the pointer's place there is
+      // reported once, so the core sees it leave the program's windows.
+      int x = 0, y = 0;
+      SDL_GetGlobalMouseState(&x, &y);
+      WmInput::MouseMove({x, y});
+    }
     if (event.window.event == SDL_WINDOWEVENT_CLOSE)
       WmInput::NativeCloseRequest(hwnd);
+    else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+      WmInput::NativeMinimized(hwnd);
+    else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+      WmInput::NativeRestored(hwnd);
     break;
   }
   default:
@@ -391,6 +403,69 @@ void FocusNative(SDL_Window* window)
   XFlush(display);
 }
 
+// Whether a window manager runs on the window's screen: a window manager
+// is the client that redirects the structure requests of the root window.
+bool HasWindowManager(SDL_Window* window)
+{
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return true;  // not X11: the platform's own minimize
+  Display* display = info.info.x11.display;
+  XWindowAttributes root;
+  if (!XGetWindowAttributes(display, DefaultRootWindow(display), &root))
+    return false;
+  return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+// Adds or removes the task bar entry of a window: a request to the window
+// manager while the window is mapped, the window's own state before that.
+void SetSkipTaskbar(SDL_Window* window, bool skip)
+{
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  const Atom skipTaskbar = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, xwindow, &attributes) && attributes.map_state != IsUnmapped) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xwindow;
+    event.xclient.message_type = state;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = skip ? 1 : 0;  // add or remove
+    event.xclient.data.l[1] = static_cast<long>(skipTaskbar);
+    event.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+  } else {
+    // The state list the window manager reads when the window is mapped.
+    std::vector<Atom> atoms;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr) {
+      if (format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+          if (reinterpret_cast<Atom*>(data)[i] != skipTaskbar)
+            atoms.push_back(reinterpret_cast<Atom*>(data)[i]);
+      XFree(data);
+    }
+    if (skip)
+      atoms.push_back(skipTaskbar);
+    XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+  }
+  XFlush(display);
+}
+
 }  // namespace
 
 bool TSdlDisplay::ServerFocusIsOurs()
@@ -425,6 +500,8 @@ void TSdlDisplay::ShowNativeWindow(HWND hwnd, bool show, bool activate)
     TNative& native = it->second;
     native.Shown = show;
     if (show) {
+      if (SDL_GetWindowFlags(native.Window) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(native.Window);
       SDL_ShowWindow(native.Window);
       native.PlaceAfterMap = true;
       ApplyShapeLocked(native);
@@ -442,6 +519,39 @@ void TSdlDisplay::ShowNativeWindow(HWND hwnd, bool show, bool activate)
       if (native.Info.Popup && FKeyboardWindow != nullptr && FKeyboardWindow != native.Window)
         FocusNative(FKeyboardWindow);
     }
+  });
+}
+
+void TSdlDisplay::MinimizeNativeWindow(HWND hwnd)
+{
+  Post([this, hwnd] {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it == FWindows.end() || !it->second.Window)
+      return;
+    TNative& native = it->second;
+    native.Shown = false;
+    // Only a window manager can iconify; without one there is no task bar
+    // to come back from, and the window is hidden as before.
+    if (HasWindowManager(native.Window))
+      SDL_MinimizeWindow(native.Window);
+    else
+      SDL_HideWindow(native.Window);
+  });
+}
+
+void TSdlDisplay::SetNativeAttributes(HWND hwnd, bool topMost, bool toolWindow)
+{
+  Post([this, hwnd, topMost, toolWindow] {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FWindows.find(hwnd);
+    if (it == FWindows.end() || !it->second.Window)
+      return;
+    TNative& native = it->second;
+    native.Info.TopMost = topMost;
+    native.Info.ToolWindow = toolWindow;
+    SDL_SetWindowAlwaysOnTop(native.Window, topMost ? SDL_TRUE : SDL_FALSE);
+    SetSkipTaskbar(native.Window, toolWindow);
   });
 }
 

@@ -46,6 +46,8 @@ public:
   void SetNativeBounds(HWND hwnd, const TRect& bounds) override;
   void SetNativeTitle(HWND hwnd, const std::string& title) override;
   void ShowNativeWindow(HWND hwnd, bool show, bool activate) override;
+  void MinimizeNativeWindow(HWND hwnd) override;
+  void SetNativeAttributes(HWND hwnd, bool topMost, bool toolWindow) override;
   void RaiseNativeWindow(HWND hwnd) override;
   void FocusNativeWindow(HWND hwnd) override;
   void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) override;
