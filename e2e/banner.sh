@@ -33,8 +33,7 @@ sleep 1
 # Client origin: 4-pixel borders and a caption of 19 pixels above the client.
 locate() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  cx=$((X + 4))
-  cy=$((Y + 4 + 19))
+  client_origin
 }
 locate
 

@@ -50,9 +50,7 @@ start_program() {
   [ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  # The plain frame: 4-pixel borders and a caption of 19 pixels above the client.
-  cx=$((X + 4))
-  cy=$((Y + 4 + 19))
+  client_origin
 }
 click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.3; }
 finish_with() {  # finish_with RADIO_Y: chooses the output and presses Finish

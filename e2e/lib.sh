@@ -31,3 +31,11 @@ failures=0
 expect() {  # expect WHAT ACTUAL WANTED
   if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: $2, wanted $3"; failures=$((failures + 1)); fi
 }
+
+# The wizard's client area on the screen, from the window's X and Y (set by
+# xdotool getwindowgeometry --shell): the default frame's 3-pixel border and
+# 19-pixel caption lie above and left of it. Sets cx and cy.
+client_origin() {
+  cx=$((X + 3))
+  cy=$((Y + 3 + 19))
+}

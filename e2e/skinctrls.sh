@@ -34,9 +34,7 @@ done
 [ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
-# The plain frame: 4-pixel borders and a caption of 19 pixels above the client.
-cx=$((X + 4))
-cy=$((Y + 4 + 19))
+client_origin
 client_pixel() { pixel "$1" $((cx + $2)) $((cy + $3)); }
 shot() { sleep 0.5; import -window root "$1"; }
 

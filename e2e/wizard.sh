@@ -31,8 +31,7 @@ sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The skinned frame's built-in look: 3-pixel borders and a caption of 19
 # pixels above the client.
-cx=$((X + 3))
-cy=$((Y + 3 + 19))
+client_origin
 
 client_pixel() { pixel "$1" $((cx + $2)) $((cy + $3)); }  # client coordinates
 shot() { sleep 0.5; import -window root "$1"; }

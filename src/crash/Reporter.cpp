@@ -254,12 +254,13 @@ bool ReportRun(TCrashSnapshot& snapshot)
 
     section = 9;
     ++Errors;
-    // The error dialog comes with its own module; until then a report is
-    // only logged.
+    // The error dialog comes with its own module. Until then the report is
+    // logged and the application's own error handling still runs, so the
+    // user is told of the error instead of the program going on silently.
     section = 15;
     if (options.SaveLogFile() && !duplicate)
       SaveLog(texts, options);
-    return false;
+    return true;
   } catch (const std::exception& error) {
     InternalError(section, snapshot.Address, error.what());
     return false;

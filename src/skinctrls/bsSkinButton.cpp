@@ -400,16 +400,22 @@ void TbsSkinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y
 {
   if (button == TMouseButton::Left && FIsMousePressed) {
     FIsMousePressed = false;
+    // A release away from the button is never a click, whatever hover state
+    // the last move left behind.
+    const bool inside = ClientRect().Contains({x, y});
+    if (!inside && FIsHot)
+      Leave();
     if (FGroupIndex == 0) {
-      if (FIsHot) {
+      if (FIsHot && inside) {
         SetDown(false);
         StopRepeat();
         Click();
       } else {
         FDown = false;
         StopRepeat();
+        Invalidate();
       }
-    } else if (FDown && FAllowAllUp && FWasDownAtPress && FIsHot) {
+    } else if (FDown && FAllowAllUp && FWasDownAtPress && FIsHot && inside) {
       SetDown(false);
       Click();
     }

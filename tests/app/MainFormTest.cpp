@@ -183,7 +183,9 @@ TEST_F(MainForm, TheSecondLinkKeepsItsRightEdgeWhenItsCaptionChanges)
 {
   Create();
   TLinkLabel* link = Form->lblLink2URL;
-  EXPECT_EQ(link->Left(), 724);
+  // Placed near 724 with its design caption (the caption's width in the
+  // shown font decides the last pixels), and anchored to the strip's right edge.
+  EXPECT_NEAR(link->Left(), 724, 4);
   EXPECT_EQ(Form->lblLink1URL->Left(), 13);
   const int right = link->Left() + link->Width();
   for (const char* caption : {"A much longer sponsor name", "X", ""}) {

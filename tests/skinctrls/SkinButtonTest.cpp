@@ -127,6 +127,15 @@ TEST_F(SkinButton, AClickNeedsTheReleaseOverTheButton)
   Pump();
   EXPECT_EQ(Clicks, 1);
   EXPECT_FALSE(button->Down());
+
+  // A release away from the button with no move reported before it (the
+  // desktop may deliver the two together) is no click either.
+  Display.Press(inside);
+  Pump();
+  Display.Release(outside);
+  Pump();
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_FALSE(button->Down());
 }
 
 TEST_F(SkinButton, RepeatModeClicksEveryIntervalWhileHeldOverTheButton)

@@ -124,6 +124,11 @@ int RunWindowRoad(const std::string& road, int raises)
   TApplication application(nullptr);
   application.Initialize();
   application.SetTitle("crashdemo");
+  // After the report, the application's own handling of the error runs; the
+  // demo prints it instead of waiting in a message box nobody answers.
+  application.OnException = [](TComponent*, const Exception& error) {
+    std::fprintf(stderr, "crashdemo: %s\n", error.Message().c_str());
+  };
   auto* form = new TDemoForm(&application, road);
   form->SetCaption("crashdemo");
   form->Show();
