@@ -1,5 +1,8 @@
 #include "app/FMain.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "app/Output.h"
 #include "app/SettingsFile.h"
 #include "app/TemplateCatalog.h"
@@ -15,8 +18,10 @@
 #include "skinctrls/bsSkinCheckRadioBox.h"
 #include "skinctrls/bsSkinForms.h"
 #include "skinctrls/bsSkinLabels.h"
+#include "skinctrls/bsSkinMessage.h"
 #include "skinctrls/bsSkinNotebook.h"
 #include "skinctrls/bsSkinPanel.h"
+#include "skinctrls/bsSkinSpinEdit.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -35,6 +40,14 @@ void SetEditFont(TControl* control)
   control->Font().SetHeight(14);
   control->Font().SetColor(clBlack);
   control->FontChanged();
+}
+
+// A size field's whole number; a value stepped past the range of int stops
+// at its end.
+int SizeValue(const TbsSkinSpinEdit& spin)
+{
+  return static_cast<int>(std::clamp(spin.Value(), static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 }  // namespace
@@ -69,7 +82,15 @@ void TfrmMain::CreateComponents()
   bsCompressedStoredSkin1 = new TbsCompressedStoredSkin(this);
   bsSkinData1 = new TbsSkinData(this);
   bsSkinData1->SetCompressedStoredSkin(bsCompressedStoredSkin1);
-  msgMain = new TMessageBox(this);
+  auto* message = new TbsSkinMessage(this);
+  message->SetSkinData(bsSkinData1);
+  message->SetCtrlSkinData(bsSkinData1);
+  message->DefaultFont().SetHeight(15);
+  message->DefaultButtonFont().SetHeight(15);
+  msgMain = message;
+  // Errors no handler catches show in the same skinned box.
+  if (Application != nullptr)
+    Application->SetErrorBox(msgMain);
 
   // Docking runs top to bottom in creation order; the wizard bar sits above
   // the link strip, and the notebook takes what remains.
@@ -237,11 +258,12 @@ TFontComboBox* TfrmMain::AddFontBox(TWinControl* parent, int left, int top, int 
   return box;
 }
 
-TSpinEdit* TfrmMain::AddSizeEdit(TWinControl* parent, int left, int top, int value)
+TbsSkinSpinEdit* TfrmMain::AddSizeEdit(TWinControl* parent, int left, int top, int value)
 {
-  auto* spin = new TSpinEdit(this);
+  auto* spin = new TbsSkinSpinEdit(this);
   spin->SetParent(parent);
   spin->SetBounds(left, top, 49, 20);
+  spin->SetSkinData(bsSkinData1);
   spin->SetIncrement(1);
   spin->SetValue(value);
   return spin;
@@ -501,7 +523,7 @@ void TfrmMain::cbxHSizeChange(TComponent*)
 
 void TfrmMain::cbxISizeChange(TComponent* sender)
 {
-  auto* spin = dynamic_cast<TSpinEdit*>(sender);
+  auto* spin = dynamic_cast<TbsSkinSpinEdit*>(sender);
   if (spin != nullptr && spin->Value() < 1)
     spin->SetValue(1);
 }
@@ -621,13 +643,13 @@ TPageSettings TfrmMain::PageSettings() const
   settings.Introduction = StripTrailingCRLF(memIntroduction->Text());
   settings.HColor = cbxHColor->Selected();
   settings.HFont = cbxHFont->Text();
-  settings.HSize = cbxHSize->Value();
+  settings.HSize = SizeValue(*cbxHSize);
   settings.IColor = cbxIColor->Selected();
   settings.IFont = cbxIFont->Text();
-  settings.ISize = cbxISize->Value();
+  settings.ISize = SizeValue(*cbxISize);
   settings.BColor = cbxBColor->Selected();
   settings.BFont = cbxBFont->Text();
-  settings.BSize = cbxBSize->Value();
+  settings.BSize = SizeValue(*cbxBSize);
   const std::array<TMemo*, 6> bullets = BulletMemos();
   for (size_t i = 0; i < bullets.size(); ++i)
     settings.Bullets[i] = StripTrailingCRLF(bullets[i]->Text());

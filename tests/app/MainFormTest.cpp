@@ -20,6 +20,7 @@
 #include "skinctrls/bsSkinLabels.h"
 #include "skinctrls/bsSkinNotebook.h"
 #include "skinctrls/bsSkinPanel.h"
+#include "skinctrls/bsSkinSpinEdit.h"
 #include "support/TempFolder.h"
 #include "vcl/ClockSteps.h"
 #include "vcl/ButtonCtrls.h"
@@ -140,7 +141,7 @@ TEST_F(MainForm, NavigationFollowsThePageChangedRule)
 TEST_F(MainForm, SizeFieldsNeverHoldLessThanOne)
 {
   Create();
-  for (TSpinEdit* size : {Form->cbxHSize, Form->cbxISize, Form->cbxBSize}) {
+  for (TbsSkinSpinEdit* size : {Form->cbxHSize, Form->cbxISize, Form->cbxBSize}) {
     for (int value : {0, -5}) {
       size->SetValue(value);
       EXPECT_EQ(size->Value(), 1) << value;
