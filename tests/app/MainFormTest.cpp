@@ -150,6 +150,22 @@ TEST_F(MainForm, SizeFieldsNeverHoldLessThanOne)
     EXPECT_EQ(size->Value(), 250);
   }
   EXPECT_EQ(Form->cbxHSize->Value(), 250);
+
+  // Typed and stepped values below 1 become 1 as well.
+  Form->ntbMain->SetPageIndex(3);
+  Pump();
+  Form->cbxBSize->Editor().SetFocus();
+  Form->cbxBSize->Editor().SelectAll();
+  Display.Type("0");
+  Pump();
+  EXPECT_EQ(Form->cbxBSize->Value(), 1);
+  EXPECT_EQ(Form->cbxBSize->Editor().Text(), "1");
+  Display.KeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(Form->cbxBSize->Value(), 1);
+  Display.KeyPress(VK_UP);
+  Pump();
+  EXPECT_EQ(Form->cbxBSize->Value(), 2);
 }
 
 TEST_F(MainForm, DockingGivesTheNotebookTheRestAndTheBannerStripIsCentred)
