@@ -367,7 +367,14 @@ TbsSkinSpinEdit::TbsSkinSpinEdit(TComponent* owner)
   Layout();
 }
 
-TbsSkinSpinEdit::~TbsSkinSpinEdit() = default;
+TbsSkinSpinEdit::~TbsSkinSpinEdit()
+{
+  // The field goes first, while this control is whole: the focus it loses
+  // on the way out is reported to a complete spin edit.
+  TbsSkinNumEdit* editor = FEditor;
+  FEditor = nullptr;
+  delete editor;
+}
 
 const TbsDataSkinSpinEditControl* TbsSkinSpinEdit::SpinRecord() const
 {
@@ -560,6 +567,8 @@ void TbsSkinSpinEdit::Resize()
 
 void TbsSkinSpinEdit::UpdateEditorFont()
 {
+  if (FEditor == nullptr)
+    return;
   const TbsDataSkinSpinEditControl* r = SpinRecord();
   TFont font = r != nullptr ? TextFont(true, r->FontName, r->FontHeight, r->FontStyle, r->FontColor)
                             : TextFont(false, "", 0, 0, DefaultFont().Color());
@@ -574,6 +583,8 @@ void TbsSkinSpinEdit::UpdateEditorFont()
 
 void TbsSkinSpinEdit::UpdateTextColor()
 {
+  if (FEditor == nullptr)
+    return;
   const TbsDataSkinSpinEditControl* r = SpinRecord();
   TColor color;
   if (!Enabled())
@@ -590,6 +601,8 @@ void TbsSkinSpinEdit::UpdateTextColor()
 
 void TbsSkinSpinEdit::SetActiveFlag(bool& flag, bool value)
 {
+  if (FEditor == nullptr)
+    return;
   if (flag == value)
     return;
   const bool wasActive = IsActive();
@@ -611,7 +624,8 @@ void TbsSkinSpinEdit::ApplySkin()
   Layout();
   UpdateTextColor();
   Invalidate();
-  FEditor->Invalidate();
+  if (FEditor != nullptr)
+    FEditor->Invalidate();
 }
 
 void TbsSkinSpinEdit::DefaultFontChanged()
@@ -624,6 +638,8 @@ void TbsSkinSpinEdit::DefaultFontChanged()
 void TbsSkinSpinEdit::EnabledChanged()
 {
   TbsSkinCustomControl::EnabledChanged();
+  if (FEditor == nullptr)
+    return;
   FEditor->SetEnabled(Enabled());
   if (!Enabled())
     FButtons.Cancel();
@@ -636,7 +652,7 @@ void TbsSkinSpinEdit::DrawDefaultLook(TBitmap& bitmap)
   Layout();
   TCanvas canvas(bitmap);
   const TRect client{0, 0, Width(), Height()};
-  canvas.Brush().Color = FEditor->Color();
+  canvas.Brush().Color = FEditor != nullptr ? FEditor->Color() : clWindow;
   canvas.FillRect(client);
   canvas.Brush().Color = clBtnShadow;
   canvas.FrameRect(client);
@@ -707,6 +723,8 @@ void TbsSkinSpinEdit::MouseLeave()
 {
   TbsSkinCustomControl::MouseLeave();
   FButtons.Leave();
+  if (FEditor == nullptr)
+    return;
   // Still over the field inside: the hover stays.
   const TPoint local = FEditor->ScreenToClient(GetCursorPos());
   const bool overEditor = FEditor->ClientRect().Contains(local);
@@ -726,7 +744,7 @@ void TbsSkinSpinEdit::WndProc(TMessage& message)
   case WM_SETFOCUS:
     // The field takes the focus in the spin edit's place.
     TbsSkinCustomControl::WndProc(message);
-    if (FEditor->CanFocus())
+    if (FEditor != nullptr && FEditor->CanFocus())
       FEditor->SetFocus();
     return;
   case WM_CANCELMODE:
