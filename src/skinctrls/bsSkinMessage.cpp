@@ -1,6 +1,7 @@
 #include "skinctrls/bsSkinMessage.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gfx/Canvas.h"
 #include "skin/bsControlRecords.h"
@@ -294,13 +295,13 @@ TModalResult TbsSkinMessage::MessageDlg(const std::string& message, TMsgDlgType 
   case TMsgDlgType::mtCustom: break;
   }
   // The framework's button bits name the same buttons in a different order.
+  static constexpr std::pair<TMsgDlgButton, TbsMessageButton> Bits[] = {
+      {mbYes, buttonYes},     {mbNo, buttonNo},       {mbOK, buttonOK},         {mbCancel, buttonCancel},
+      {mbAbort, buttonAbort}, {mbRetry, buttonRetry}, {mbIgnore, buttonIgnore},
+  };
   TbsMessageButtons bits = 0;
-  if (buttons & mbYes) bits |= buttonYes;
-  if (buttons & mbNo) bits |= buttonNo;
-  if (buttons & mbOK) bits |= buttonOK;
-  if (buttons & mbCancel) bits |= buttonCancel;
-  if (buttons & mbAbort) bits |= buttonAbort;
-  if (buttons & mbRetry) bits |= buttonRetry;
-  if (buttons & mbIgnore) bits |= buttonIgnore;
+  for (const auto& [framework, skinned] : Bits)
+    if (buttons & framework)
+      bits |= skinned;
   return static_cast<TModalResult>(ShowMessageBox(message, kind, bits, 0));
 }
