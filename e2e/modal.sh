@@ -42,6 +42,16 @@ focus_finish() {
   sleep 0.3
 }
 box_count() { xdotool search --onlyvisible --name '^Error$' 2>/dev/null | wc -l; }
+# The skinned error box shows the red error disc left of its text (its
+# client area starts 4 pixels right of and 23 below the box's corner).
+box_icon() {
+  local box bx by
+  box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -1)
+  [ -n "$box" ] || { echo none; return; }
+  eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/b/')"
+  import -window root "$work/box.png"
+  pixel "$work/box.png" $((bX + 4 + 11)) $((bY + 23 + 26))
+}
 
 face="212,208,200"
 # Inside the template box of step 1; plain face beside the radio boxes of the
@@ -56,6 +66,7 @@ for round in $(seq "$rounds"); do
   click 200 16                    # Load Configuration: the error box
   sleep 0.5
   expect "round $round: the error box is up" "$(box_count)" "1"
+  [ "$round" -eq 1 ] && expect "the error box is the skinned one with the error icon" "$(box_icon)" "255,0,0"
   xdotool key Return              # closes the box
   sleep 0.5
   expect "round $round: the error box is gone" "$(box_count)" "0"

@@ -1,5 +1,8 @@
 #include "app/FMain.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "app/Output.h"
 #include "app/SettingsFile.h"
 #include "app/TemplateCatalog.h"
@@ -15,9 +18,10 @@
 #include "skinctrls/bsSkinCheckRadioBox.h"
 #include "skinctrls/bsSkinForms.h"
 #include "skinctrls/bsSkinLabels.h"
+#include "skinctrls/bsSkinMessage.h"
 #include "skinctrls/bsSkinNotebook.h"
 #include "skinctrls/bsSkinPanel.h"
-#include "skinform/bsFramedMessageBox.h"
+#include "skinctrls/bsSkinSpinEdit.h"
 #include "skinform/bsSkinForm.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
@@ -37,6 +41,14 @@ void SetEditFont(TControl* control)
   control->Font().SetHeight(14);
   control->Font().SetColor(clBlack);
   control->FontChanged();
+}
+
+// A size field's whole number; a value stepped past the range of int stops
+// at its end.
+int SizeValue(const TbsSkinSpinEdit& spin)
+{
+  return static_cast<int>(std::clamp(spin.Value(), static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 }  // namespace
@@ -84,9 +96,15 @@ void TfrmMain::CreateComponents()
   bsSkinForm1->SetMenusSkinData(bsSkinData1);
   // The client keeps its design size inside the frame's built-in look.
   SetBounds(Left(), Top(), 773 + 6, 556 + bsSkinForm1->CaptionHeight() + 6);
-  auto* messageBox = new TbsFramedMessageBox(this);
-  messageBox->SetSkinData(bsSkinData1);
-  msgMain = messageBox;
+  auto* message = new TbsSkinMessage(this);
+  message->SetSkinData(bsSkinData1);
+  message->SetCtrlSkinData(bsSkinData1);
+  message->DefaultFont().SetHeight(15);
+  message->DefaultButtonFont().SetHeight(15);
+  msgMain = message;
+  // Errors no handler catches show in the same skinned box.
+  if (Application != nullptr)
+    Application->SetErrorBox(msgMain);
 
   // Docking runs top to bottom in creation order; the wizard bar sits above
   // the link strip, and the notebook takes what remains.
@@ -254,11 +272,12 @@ TFontComboBox* TfrmMain::AddFontBox(TWinControl* parent, int left, int top, int 
   return box;
 }
 
-TSpinEdit* TfrmMain::AddSizeEdit(TWinControl* parent, int left, int top, int value)
+TbsSkinSpinEdit* TfrmMain::AddSizeEdit(TWinControl* parent, int left, int top, int value)
 {
-  auto* spin = new TSpinEdit(this);
+  auto* spin = new TbsSkinSpinEdit(this);
   spin->SetParent(parent);
   spin->SetBounds(left, top, 49, 20);
+  spin->SetSkinData(bsSkinData1);
   spin->SetIncrement(1);
   spin->SetValue(value);
   return spin;
@@ -518,7 +537,7 @@ void TfrmMain::cbxHSizeChange(TComponent*)
 
 void TfrmMain::cbxISizeChange(TComponent* sender)
 {
-  auto* spin = dynamic_cast<TSpinEdit*>(sender);
+  auto* spin = dynamic_cast<TbsSkinSpinEdit*>(sender);
   if (spin != nullptr && spin->Value() < 1)
     spin->SetValue(1);
 }
@@ -638,13 +657,13 @@ TPageSettings TfrmMain::PageSettings() const
   settings.Introduction = StripTrailingCRLF(memIntroduction->Text());
   settings.HColor = cbxHColor->Selected();
   settings.HFont = cbxHFont->Text();
-  settings.HSize = cbxHSize->Value();
+  settings.HSize = SizeValue(*cbxHSize);
   settings.IColor = cbxIColor->Selected();
   settings.IFont = cbxIFont->Text();
-  settings.ISize = cbxISize->Value();
+  settings.ISize = SizeValue(*cbxISize);
   settings.BColor = cbxBColor->Selected();
   settings.BFont = cbxBFont->Text();
-  settings.BSize = cbxBSize->Value();
+  settings.BSize = SizeValue(*cbxBSize);
   const std::array<TMemo*, 6> bullets = BulletMemos();
   for (size_t i = 0; i < bullets.size(); ++i)
     settings.Bullets[i] = StripTrailingCRLF(bullets[i]->Text());

@@ -19,13 +19,13 @@ class TFontComboBox;
 class TGIFAnimator;
 class TImage;
 class TMemo;
-class TSpinEdit;
 class TbsSkinButton;
 class TbsSkinCheckRadioBox;
 class TbsSkinGroupBox;
 class TbsSkinLinkLabel;
 class TbsSkinNotebook;
 class TbsSkinPanel;
+class TbsSkinSpinEdit;
 class TbsSkinStdLabel;
 class TbsCompressedStoredSkin;
 class TbsSkinData;
@@ -88,15 +88,15 @@ public:
   TMemo* memIntroduction = nullptr;
   TColorBox* cbxHColor = nullptr;
   TFontComboBox* cbxHFont = nullptr;
-  TSpinEdit* cbxHSize = nullptr;
+  TbsSkinSpinEdit* cbxHSize = nullptr;
   TColorBox* cbxIColor = nullptr;
   TFontComboBox* cbxIFont = nullptr;
-  TSpinEdit* cbxISize = nullptr;
+  TbsSkinSpinEdit* cbxISize = nullptr;
 
   // Step 3.
   TColorBox* cbxBColor = nullptr;
   TFontComboBox* cbxBFont = nullptr;
-  TSpinEdit* cbxBSize = nullptr;
+  TbsSkinSpinEdit* cbxBSize = nullptr;
   TMemo* memBullet1 = nullptr;
   TMemo* memBullet2 = nullptr;
   TMemo* memBullet3 = nullptr;
@@ -167,7 +167,7 @@ private:
   TMemo* AddMemo(TWinControl* parent, int left, int top, int width, int height);
   TColorBox* AddColorBox(TWinControl* parent, int left, int top, int width);
   TFontComboBox* AddFontBox(TWinControl* parent, int left, int top, int width);
-  TSpinEdit* AddSizeEdit(TWinControl* parent, int left, int top, int value);
+  TbsSkinSpinEdit* AddSizeEdit(TWinControl* parent, int left, int top, int value);
   TbsSkinButton* AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable);
   void CentreBanner();
   bool OpenWeb(const std::string& address);

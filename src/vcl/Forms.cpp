@@ -683,7 +683,26 @@ void TApplication::ShowException(const Exception& error)
   std::string text = error.Message();
   if (!text.empty() && text.back() > '.')
     text += '.';
-  MessageDlg(text, TMsgDlgType::mtError, mbOK);
+  if (FErrorBox != nullptr)
+    FErrorBox->MessageDlg(text, TMsgDlgType::mtError, mbOK);
+  else
+    MessageDlg(text, TMsgDlgType::mtError, mbOK);
+}
+
+void TApplication::SetErrorBox(TMessageBox* box)
+{
+  if (FErrorBox != nullptr)
+    FErrorBox->RemoveFreeNotification(this);
+  FErrorBox = box;
+  if (FErrorBox != nullptr)
+    FErrorBox->FreeNotification(this);
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation)
+{
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FErrorBox)
+    FErrorBox = nullptr;
 }
 
 // ---------------------------------------------------------------------------

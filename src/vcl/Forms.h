@@ -210,11 +210,18 @@ public:
   // taken care of and nothing else happens.
   using TExceptionManager = bool (*)();
   static void SetExceptionManager(TExceptionManager manager);
+  // The box ShowException shows errors in; null: the plain message box.
+  // The application forgets the box when it is freed.
+  TMessageBox* ErrorBox() const { return FErrorBox; }
+  void SetErrorBox(TMessageBox* box);
 
   // Sees every message before it is dispatched; setting handled stops it.
   std::function<void(TMsg& message, bool& handled)> OnMessage;
   std::function<void(TComponent* sender, const Exception& error)> OnException;
   TNotifyEvent OnIdle;
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override;
 
 private:
   friend class TForm;
@@ -229,6 +236,7 @@ private:
   std::string FExeName;
   TIcon FIcon;
   DWORD FThreadId = 0;
+  TMessageBox* FErrorBox = nullptr;
 };
 
 // The global application object (created by the program's start-up).

@@ -20,6 +20,7 @@
 #include "skinctrls/bsSkinLabels.h"
 #include "skinctrls/bsSkinNotebook.h"
 #include "skinctrls/bsSkinPanel.h"
+#include "skinctrls/bsSkinSpinEdit.h"
 #include "support/TempFolder.h"
 #include "vcl/ClockSteps.h"
 #include "vcl/ButtonCtrls.h"
@@ -140,7 +141,7 @@ TEST_F(MainForm, NavigationFollowsThePageChangedRule)
 TEST_F(MainForm, SizeFieldsNeverHoldLessThanOne)
 {
   Create();
-  for (TSpinEdit* size : {Form->cbxHSize, Form->cbxISize, Form->cbxBSize}) {
+  for (TbsSkinSpinEdit* size : {Form->cbxHSize, Form->cbxISize, Form->cbxBSize}) {
     for (int value : {0, -5}) {
       size->SetValue(value);
       EXPECT_EQ(size->Value(), 1) << value;
@@ -149,6 +150,22 @@ TEST_F(MainForm, SizeFieldsNeverHoldLessThanOne)
     EXPECT_EQ(size->Value(), 250);
   }
   EXPECT_EQ(Form->cbxHSize->Value(), 250);
+
+  // Typed and stepped values below 1 become 1 as well.
+  Form->ntbMain->SetPageIndex(3);
+  Pump();
+  Form->cbxBSize->Editor().SetFocus();
+  Form->cbxBSize->Editor().SelectAll();
+  Display.Type("0");
+  Pump();
+  EXPECT_EQ(Form->cbxBSize->Value(), 1);
+  EXPECT_EQ(Form->cbxBSize->Editor().Text(), "1");
+  Display.KeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(Form->cbxBSize->Value(), 1);
+  Display.KeyPress(VK_UP);
+  Pump();
+  EXPECT_EQ(Form->cbxBSize->Value(), 2);
 }
 
 TEST_F(MainForm, DockingGivesTheNotebookTheRestAndTheBannerStripIsCentred)

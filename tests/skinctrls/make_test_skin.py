@@ -90,6 +90,14 @@ def controls_picture(shift):
     p.fill((200, 0, 219, 16), c(90, 90, 90))
     p.fill((200, 20, 219, 36), c(140, 140, 140))
     p.fill((200, 40, 219, 56), c(20, 20, 20))
+    # Spin edit: normal and active bodies with the buttons at the right,
+    # then the hot and pressed up and down buttons.
+    p.boxed((0, 100, 60, 120), c(240, 240, 200))
+    p.boxed((60, 100, 120, 120), c(200, 240, 240))
+    p.fill((120, 100, 134, 108), c(255, 0, 0))
+    p.fill((120, 110, 134, 118), c(0, 255, 0))
+    p.fill((140, 100, 154, 108), c(255, 255, 0))
+    p.fill((140, 110, 154, 118), c(0, 255, 255))
     return p
 
 
@@ -114,7 +122,7 @@ def description(picture, name, font_colour):
         "[SKINOBJECTS]",
         "count=0",
         "[SKINCONTROLS]",
-        "count=7",
+        "count=8",
         "0=button:button",
         "1=panel:panel",
         "2=groupbox:panel",
@@ -122,6 +130,7 @@ def description(picture, name, font_colour):
         "4=radiobox:checkradio",
         "5=checkbox:checkradio",
         "6=vscrollbar:scrollbar",
+        "7=spinedit:spinedit",
         "[button]",
         "pictureindex=0",
         "maskpictureindex=1",
@@ -198,6 +207,26 @@ def description(picture, name, font_colour):
         "thumbrect=200,0,219,16",
         "activethumbrect=200,20,219,36",
         "downthumbrect=200,40,219,56",
+        "[spinedit]",
+        "pictureindex=0",
+        "skinrect=0,100,60,120",
+        "activeskinrect=60,100,120,120",
+        "lefttoppoint=3,3",
+        "righttoppoint=42,3",
+        "leftbottompoint=3,17",
+        "rightbottompoint=42,17",
+        "clientrect=3,3,42,17",
+        "upbuttonrect=44,2,58,10",
+        "downbuttonrect=44,10,58,18",
+        "activeupbuttonrect=120,100,134,108",
+        "activedownbuttonrect=120,110,134,118",
+        "downupbuttonrect=140,100,154,108",
+        "downdownbuttonrect=140,110,154,118",
+        "fontname=Arial",
+        "fontheight=14",
+        "fontcolor=%d" % font_colour,
+        "activefontcolor=255",
+        "disabledfontcolor=8421504",
     ]
     return "\r\n".join(lines) + "\r\n"
 

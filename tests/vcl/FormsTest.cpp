@@ -293,3 +293,26 @@ TEST_F(Forms, ThePlainFrameKeepsTheClientSizeAndItsCaptionButtonsWork)
   Pump();
   EXPECT_TRUE(App->Terminated());
 }
+
+TEST(FormsErrorBox, ShowExceptionUsesTheSetBoxUntilItIsFreed)
+{
+  class TRecordingBox : public TMessageBox {
+  public:
+    using TMessageBox::TMessageBox;
+    TModalResult MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons) override
+    {
+      Shown.push_back(message);
+      EXPECT_EQ(type, TMsgDlgType::mtError);
+      EXPECT_EQ(buttons, static_cast<TMsgDlgButtons>(mbOK));
+      return mrOk;
+    }
+    std::vector<std::string> Shown;
+  };
+  TApplication application(nullptr);
+  auto* box = new TRecordingBox(nullptr);
+  application.SetErrorBox(box);
+  application.ShowException(Exception("'big' is not a valid integer value"));
+  EXPECT_EQ(box->Shown, std::vector<std::string>{"'big' is not a valid integer value."});
+  delete box;
+  EXPECT_EQ(application.ErrorBox(), nullptr);
+}
