@@ -27,8 +27,7 @@ done
 [ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
-cx=$((X + 4))
-cy=$((Y + 4 + 19))
+client_origin
 click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.3; }
 box_count() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 # The value saved for a field, from settings.dat.
