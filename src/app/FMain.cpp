@@ -13,10 +13,12 @@
 #include "skin/bsStoredSkin.h"
 #include "skinctrls/bsSkinButton.h"
 #include "skinctrls/bsSkinCheckRadioBox.h"
+#include "skinctrls/bsSkinEdit.h"
 #include "skinctrls/bsSkinForms.h"
 #include "skinctrls/bsSkinLabels.h"
 #include "skinctrls/bsSkinNotebook.h"
 #include "skinctrls/bsSkinPanel.h"
+#include "skinctrls/bsSkinScrollBar.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -208,14 +210,23 @@ TbsSkinStdLabel* TfrmMain::AddLabel(TWinControl* parent, const std::string& capt
   return label;
 }
 
-TMemo* TfrmMain::AddMemo(TWinControl* parent, int left, int top, int width, int height)
+TbsSkinMemo* TfrmMain::AddMemo(TWinControl* parent, int left, int top, int width, int height)
 {
   TbsSkinPanel* holder = AddPanel(parent, {left, top, left + width, top + height}, TAlign::alNone, false);
-  auto* memo = new TMemo(this);
+  // The memo scrolls through the skinned bar docked at the holder's right.
+  auto* bar = new TbsSkinScrollBar(this);
+  bar->SetParent(holder);
+  bar->SetKind(TScrollBarKind::sbVertical);
+  bar->SetSkinDataName("vscrollbar");
+  bar->SetWidth(19);
+  bar->SetAlign(TAlign::alRight);
+  bar->SetSkinData(bsSkinData1);
+  auto* memo = new TbsSkinMemo(this);
   memo->SetParent(holder);
   memo->SetAlign(TAlign::alClient);
-  memo->SetScrollBars(TScrollStyle::ssVertical);
   SetEditFont(memo);
+  memo->SetSkinData(bsSkinData1);
+  memo->SetVScrollBar(bar);
   return memo;
 }
 
@@ -293,10 +304,11 @@ void TfrmMain::CreatePages()
   AddLabel(step2, "Metatags:", 16, 72);
   AddLabel(step2, "Headline:", 16, 151);
   AddLabel(step2, "Introduction:", 16, 249);
-  edtTitle = new TEdit(this);
+  edtTitle = new TbsSkinEdit(this);
   edtTitle->SetParent(step2);
   SetEditFont(edtTitle);
   edtTitle->SetBounds(56, 45, 460, 18);
+  edtTitle->SetSkinData(bsSkinData1);
   memMetatags = AddMemo(step2, 16, 88, 504, 57);
   memHeadline = AddMemo(step2, 16, 167, 504, 75);
   memIntroduction = AddMemo(step2, 18, 267, 504, 78);
@@ -326,7 +338,7 @@ void TfrmMain::CreatePages()
   cbxBSize = AddSizeEdit(step3, 493, 41, 13);
   AddLabel(step3, "pixels", 553, 45);
   const std::array<TPoint, 6> bulletPlaces{{{17, 90}, {17, 178}, {17, 266}, {379, 90}, {379, 178}, {379, 266}}};
-  const std::array<TMemo**, 6> bullets{&memBullet1, &memBullet2, &memBullet3,
+  const std::array<TbsSkinMemo**, 6> bullets{&memBullet1, &memBullet2, &memBullet3,
                                        &memBullet4, &memBullet5, &memBullet6};
   for (size_t i = 0; i < bullets.size(); ++i) {
     const TPoint place = bulletPlaces[i];
@@ -360,10 +372,11 @@ void TfrmMain::CreatePages()
   rbtSaveWeb = makeRadio({36, 35, 36 + 189, 35 + 25}, "Save as web page");
   rbtSaveWeb->SetChecked(true);
   AddLabel(finish, "Output filename:", 60, 65);
-  edtFilename = new TEdit(this);
+  edtFilename = new TbsSkinEdit(this);
   edtFilename->SetParent(finish);
   SetEditFont(edtFilename);
   edtFilename->SetBounds(154, 62, 121, 18);
+  edtFilename->SetSkinData(bsSkinData1);
   edtFilename->SetText("squeeze.htm");
   rbtClipboard = makeRadio({36, 86, 36 + 393, 86 + 25}, "Place code in your clipboard to paste in your html editor");
   btnFinish = AddButton(finish, "Finish", {39, 127, 136, 152}, true);
@@ -628,7 +641,7 @@ TPageSettings TfrmMain::PageSettings() const
   settings.BColor = cbxBColor->Selected();
   settings.BFont = cbxBFont->Text();
   settings.BSize = cbxBSize->Value();
-  const std::array<TMemo*, 6> bullets = BulletMemos();
+  const std::array<TbsSkinMemo*, 6> bullets = BulletMemos();
   for (size_t i = 0; i < bullets.size(); ++i)
     settings.Bullets[i] = StripTrailingCRLF(bullets[i]->Text());
   settings.Autoresponder = StripTrailingCRLF(memAutoresponder->Text());
@@ -652,14 +665,14 @@ bool TfrmMain::LoadSettings()
                           [this](const std::string& name, const std::string& value) { ApplySetting(name, value); });
 }
 
-std::array<TMemo*, 6> TfrmMain::BulletMemos() const
+std::array<TbsSkinMemo*, 6> TfrmMain::BulletMemos() const
 {
   return {memBullet1, memBullet2, memBullet3, memBullet4, memBullet5, memBullet6};
 }
 
 void TfrmMain::ApplySetting(const std::string& name, const std::string& value)
 {
-  const std::array<std::pair<const char*, TMemo*>, 4> memos{{{"Metatags", memMetatags},
+  const std::array<std::pair<const char*, TbsSkinMemo*>, 4> memos{{{"Metatags", memMetatags},
                                                               {"Headline", memHeadline},
                                                               {"Introduction", memIntroduction},
                                                               {"Autoresponder", memAutoresponder}}};
@@ -668,7 +681,7 @@ void TfrmMain::ApplySetting(const std::string& name, const std::string& value)
       memo->SetText(value);
       return;
     }
-  const std::array<TMemo*, 6> bullets = BulletMemos();
+  const std::array<TbsSkinMemo*, 6> bullets = BulletMemos();
   for (size_t i = 0; i < bullets.size(); ++i)
     if (name == "Bullet" + std::to_string(i + 1)) {
       bullets[i]->SetText(value);

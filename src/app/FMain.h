@@ -14,13 +14,14 @@
 
 class TColorBox;
 class TComboBox;
-class TEdit;
 class TFontComboBox;
 class TGIFAnimator;
 class TImage;
-class TMemo;
 class TSpinEdit;
 class TbsSkinButton;
+class TbsSkinEdit;
+class TbsSkinMemo;
+class TbsSkinScrollBar;
 class TbsSkinCheckRadioBox;
 class TbsSkinGroupBox;
 class TbsSkinLinkLabel;
@@ -80,10 +81,10 @@ public:
   TImage* Image1 = nullptr;
 
   // Step 2.
-  TEdit* edtTitle = nullptr;
-  TMemo* memMetatags = nullptr;
-  TMemo* memHeadline = nullptr;
-  TMemo* memIntroduction = nullptr;
+  TbsSkinEdit* edtTitle = nullptr;
+  TbsSkinMemo* memMetatags = nullptr;
+  TbsSkinMemo* memHeadline = nullptr;
+  TbsSkinMemo* memIntroduction = nullptr;
   TColorBox* cbxHColor = nullptr;
   TFontComboBox* cbxHFont = nullptr;
   TSpinEdit* cbxHSize = nullptr;
@@ -95,19 +96,19 @@ public:
   TColorBox* cbxBColor = nullptr;
   TFontComboBox* cbxBFont = nullptr;
   TSpinEdit* cbxBSize = nullptr;
-  TMemo* memBullet1 = nullptr;
-  TMemo* memBullet2 = nullptr;
-  TMemo* memBullet3 = nullptr;
-  TMemo* memBullet4 = nullptr;
-  TMemo* memBullet5 = nullptr;
-  TMemo* memBullet6 = nullptr;
+  TbsSkinMemo* memBullet1 = nullptr;
+  TbsSkinMemo* memBullet2 = nullptr;
+  TbsSkinMemo* memBullet3 = nullptr;
+  TbsSkinMemo* memBullet4 = nullptr;
+  TbsSkinMemo* memBullet5 = nullptr;
+  TbsSkinMemo* memBullet6 = nullptr;
 
   // Step 4.
-  TMemo* memAutoresponder = nullptr;
+  TbsSkinMemo* memAutoresponder = nullptr;
 
   // Finish page.
   TbsSkinCheckRadioBox* rbtSaveWeb = nullptr;
-  TEdit* edtFilename = nullptr;
+  TbsSkinEdit* edtFilename = nullptr;
   TbsSkinCheckRadioBox* rbtClipboard = nullptr;
   TbsSkinButton* btnFinish = nullptr;
 
@@ -162,7 +163,7 @@ private:
   // A panel on parent, framed (a lowered bevel) or borderless.
   TbsSkinPanel* AddPanel(TWinControl* parent, TRect bounds, TAlign align, bool framed);
   TbsSkinStdLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top, bool heading = false);
-  TMemo* AddMemo(TWinControl* parent, int left, int top, int width, int height);
+  TbsSkinMemo* AddMemo(TWinControl* parent, int left, int top, int width, int height);
   TColorBox* AddColorBox(TWinControl* parent, int left, int top, int width);
   TFontComboBox* AddFontBox(TWinControl* parent, int left, int top, int width);
   TSpinEdit* AddSizeEdit(TWinControl* parent, int left, int top, int value);
@@ -170,7 +171,7 @@ private:
   void CentreBanner();
   bool OpenWeb(const std::string& address);
   void ApplySetting(const std::string& name, const std::string& value);
-  std::array<TMemo*, 6> BulletMemos() const;
+  std::array<TbsSkinMemo*, 6> BulletMemos() const;
 
   TMainFormEnvironment FEnvironment;
   std::string FAfiliateID;

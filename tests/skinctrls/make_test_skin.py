@@ -90,6 +90,13 @@ def controls_picture(shift):
     p.fill((200, 0, 219, 16), c(90, 90, 90))
     p.fill((200, 20, 219, 36), c(140, 140, 140))
     p.fill((200, 40, 219, 56), c(20, 20, 20))
+    # Edit, 60 x 18: normal and active; the text area is inside a 3-pixel
+    # border with a lighter fill.
+    p.boxed((0, 100, 60, 118), c(240, 220, 200), c(100, 50, 0), 3)
+    p.boxed((60, 100, 120, 118), c(200, 240, 220), c(0, 100, 50), 3)
+    # Memo, 40 x 30: normal and active, 4-pixel borders.
+    p.boxed((120, 60, 160, 90), c(250, 250, 210), c(70, 0, 70), 4)
+    p.boxed((120, 90, 160, 120), c(210, 250, 250), c(0, 70, 70), 4)
     return p
 
 
@@ -114,7 +121,7 @@ def description(picture, name, font_colour):
         "[SKINOBJECTS]",
         "count=0",
         "[SKINCONTROLS]",
-        "count=7",
+        "count=9",
         "0=button:button",
         "1=panel:panel",
         "2=groupbox:panel",
@@ -122,6 +129,35 @@ def description(picture, name, font_colour):
         "4=radiobox:checkradio",
         "5=checkbox:checkradio",
         "6=vscrollbar:scrollbar",
+        "7=edit:edit",
+        "8=memo:memo",
+        "[edit]",
+        "pictureindex=0",
+        "skinrect=0,100,60,118",
+        "activeskinrect=60,100,120,118",
+        "lefttoppoint=3,0",
+        "righttoppoint=57,0",
+        "clientrect=3,3,57,15",
+        "fontname=Arial",
+        "fontheight=12",
+        "fontcolor=%d" % font_colour,
+        "activefontcolor=255",
+        "disabledfontcolor=8421504",
+        "[memo]",
+        "pictureindex=0",
+        "skinrect=120,60,160,90",
+        "activeskinrect=120,90,160,120",
+        "lefttoppoint=4,4",
+        "righttoppoint=36,4",
+        "leftbottompoint=4,26",
+        "rightbottompoint=36,26",
+        "clientrect=4,4,36,26",
+        "fontname=Arial",
+        "fontheight=14",
+        "fontcolor=%d" % font_colour,
+        "activefontcolor=255",
+        "bgcolor=%d" % 0xD2FAFA,
+        "activebgcolor=%d" % 0xFAFAD2,
         "[button]",
         "pictureindex=0",
         "maskpictureindex=1",
