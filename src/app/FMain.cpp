@@ -13,6 +13,7 @@
 #include "skin/bsStoredSkin.h"
 #include "skinctrls/bsSkinButton.h"
 #include "skinctrls/bsSkinCheckRadioBox.h"
+#include "skinctrls/bsSkinComboBox.h"
 #include "skinctrls/bsSkinEdit.h"
 #include "skinctrls/bsSkinForms.h"
 #include "skinctrls/bsSkinLabels.h"
@@ -230,20 +231,22 @@ TbsSkinMemo* TfrmMain::AddMemo(TWinControl* parent, int left, int top, int width
   return memo;
 }
 
-TColorBox* TfrmMain::AddColorBox(TWinControl* parent, int left, int top, int width)
+TbsSkinColorComboBox* TfrmMain::AddColorBox(TWinControl* parent, int left, int top, int width)
 {
-  auto* box = new TColorBox(this);
+  auto* box = new TbsSkinColorComboBox(this);
   box->SetParent(parent);
   box->SetBounds(left, top, width, 20);
+  box->SetSkinData(bsSkinData1);
   box->SetItemIndex(0);
   return box;
 }
 
-TFontComboBox* TfrmMain::AddFontBox(TWinControl* parent, int left, int top, int width)
+TbsSkinFontComboBox* TfrmMain::AddFontBox(TWinControl* parent, int left, int top, int width)
 {
-  auto* box = new TFontComboBox(this);
+  auto* box = new TbsSkinFontComboBox(this);
   box->SetParent(parent);
   box->SetBounds(left, top, width, 20);
+  box->SetSkinData(bsSkinData1);
   box->SetFontName("Arial");
   return box;
 }
@@ -280,9 +283,10 @@ void TfrmMain::CreatePages()
   TWinControl* step1 = PageSurface(1);
   AddLabel(step1, "Step 1: Select a template to customize", 16, 16, true);
   AddLabel(step1, "Template:", 16, 52);
-  cbxTemplates = new TComboBox(this);
+  cbxTemplates = new TbsSkinComboBox(this);
   cbxTemplates->SetParent(step1);
   cbxTemplates->SetBounds(72, 48, 193, 20);
+  cbxTemplates->SetSkinData(bsSkinData1);
   cbxTemplates->Items().Add("Template 1");
   cbxTemplates->SetText("Template 1");
   cbxTemplates->OnChange = [this](TComponent* sender) { cbxTemplatesChange(sender); };

@@ -12,13 +12,13 @@
 #include "app/PageRender.h"
 #include "vcl/Forms.h"
 
-class TColorBox;
-class TComboBox;
-class TFontComboBox;
 class TGIFAnimator;
 class TImage;
 class TSpinEdit;
 class TbsSkinButton;
+class TbsSkinColorComboBox;
+class TbsSkinComboBox;
+class TbsSkinFontComboBox;
 class TbsSkinEdit;
 class TbsSkinMemo;
 class TbsSkinScrollBar;
@@ -76,7 +76,7 @@ public:
   TbsSkinNotebook* ntbMain = nullptr;
 
   // Step 1.
-  TComboBox* cbxTemplates = nullptr;
+  TbsSkinComboBox* cbxTemplates = nullptr;
   TbsSkinGroupBox* bsSkinGroupBox1 = nullptr;
   TImage* Image1 = nullptr;
 
@@ -85,16 +85,16 @@ public:
   TbsSkinMemo* memMetatags = nullptr;
   TbsSkinMemo* memHeadline = nullptr;
   TbsSkinMemo* memIntroduction = nullptr;
-  TColorBox* cbxHColor = nullptr;
-  TFontComboBox* cbxHFont = nullptr;
+  TbsSkinColorComboBox* cbxHColor = nullptr;
+  TbsSkinFontComboBox* cbxHFont = nullptr;
   TSpinEdit* cbxHSize = nullptr;
-  TColorBox* cbxIColor = nullptr;
-  TFontComboBox* cbxIFont = nullptr;
+  TbsSkinColorComboBox* cbxIColor = nullptr;
+  TbsSkinFontComboBox* cbxIFont = nullptr;
   TSpinEdit* cbxISize = nullptr;
 
   // Step 3.
-  TColorBox* cbxBColor = nullptr;
-  TFontComboBox* cbxBFont = nullptr;
+  TbsSkinColorComboBox* cbxBColor = nullptr;
+  TbsSkinFontComboBox* cbxBFont = nullptr;
   TSpinEdit* cbxBSize = nullptr;
   TbsSkinMemo* memBullet1 = nullptr;
   TbsSkinMemo* memBullet2 = nullptr;
@@ -164,8 +164,8 @@ private:
   TbsSkinPanel* AddPanel(TWinControl* parent, TRect bounds, TAlign align, bool framed);
   TbsSkinStdLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top, bool heading = false);
   TbsSkinMemo* AddMemo(TWinControl* parent, int left, int top, int width, int height);
-  TColorBox* AddColorBox(TWinControl* parent, int left, int top, int width);
-  TFontComboBox* AddFontBox(TWinControl* parent, int left, int top, int width);
+  TbsSkinColorComboBox* AddColorBox(TWinControl* parent, int left, int top, int width);
+  TbsSkinFontComboBox* AddFontBox(TWinControl* parent, int left, int top, int width);
   TSpinEdit* AddSizeEdit(TWinControl* parent, int left, int top, int value);
   TbsSkinButton* AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable);
   void CentreBanner();

@@ -17,6 +17,7 @@
 #include "gif/GIFImage.h"
 #include "skinctrls/bsSkinButton.h"
 #include "skinctrls/bsSkinCheckRadioBox.h"
+#include "skinctrls/bsSkinComboBox.h"
 #include "skinctrls/bsSkinEdit.h"
 #include "skinctrls/bsSkinLabels.h"
 #include "skinctrls/bsSkinNotebook.h"

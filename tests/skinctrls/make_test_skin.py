@@ -97,6 +97,11 @@ def controls_picture(shift):
     # Memo, 40 x 30: normal and active, 4-pixel borders.
     p.boxed((120, 60, 160, 90), c(250, 250, 210), c(70, 0, 70), 4)
     p.boxed((120, 90, 160, 120), c(210, 250, 250), c(0, 70, 70), 4)
+    # Combo box, 60 x 20: the body with its button at the right, and the
+    # hot button.
+    p.boxed((160, 100, 220, 120), c(230, 230, 180), c(60, 60, 20), 2)
+    p.boxed((202, 102, 218, 118), c(180, 180, 230), c(20, 20, 60), 1)
+    p.boxed((220, 102, 236, 118), c(255, 120, 120), c(20, 20, 60), 1)
     return p
 
 
@@ -121,7 +126,7 @@ def description(picture, name, font_colour):
         "[SKINOBJECTS]",
         "count=0",
         "[SKINCONTROLS]",
-        "count=9",
+        "count=10",
         "0=button:button",
         "1=panel:panel",
         "2=groupbox:panel",
@@ -131,6 +136,19 @@ def description(picture, name, font_colour):
         "6=vscrollbar:scrollbar",
         "7=edit:edit",
         "8=memo:memo",
+        "9=combobox:combobox",
+        "[combobox]",
+        "pictureindex=0",
+        "skinrect=160,100,220,120",
+        "lefttoppoint=3,0",
+        "righttoppoint=40,0",
+        "clientrect=3,3,40,17",
+        "buttonrect=42,2,58,18",
+        "activebuttonrect=220,102,236,118",
+        "fontname=Arial",
+        "fontheight=12",
+        "fontcolor=%d" % font_colour,
+        "focusfontcolor=255",
         "[edit]",
         "pictureindex=0",
         "skinrect=0,100,60,118",
