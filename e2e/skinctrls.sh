@@ -80,6 +80,7 @@ sleep 0.3
 xdotool type --delay 20 "Skinned"
 xdotool mousemove $((cx + 274)) $((cy + 90))
 shot "$work/active.png"
+cp "$work/active.png" "$artefacts/skinctrls-active.png"
 expect "the title field under the pointer shows its active border" "$(client_pixel "$work/active.png" 58 88)" "0,100,50"
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
