@@ -98,6 +98,9 @@ void TbsSkinComboLook<Base>::ApplySkin()
 {
   ReadSkinRecord();
   SetBounds(this->Left(), this->Top(), this->Width(), this->Height());
+  // The open list's rows are as high as the skin's row image.
+  if (const TbsDataSkinListBox* list = ListRecord(); list != nullptr && !IsNullRect(list->ItemRect))
+    this->SetItemHeight(RectHeight(list->ItemRect));
   this->Invalidate();
 }
 
@@ -171,15 +174,22 @@ void TbsSkinComboLook<Base>::DrawShownText(TCanvas& canvas, const TRect& rect)
 {
   const int index = this->ItemIndex();
   const bool showsItem = index >= 0 && index < this->Items().Count();
-  // With no entry selected the field still shows the kept text (a font name
-  // the list lacks, a template name before the templates came).
-  const std::string text = showsItem ? this->Items()[index] : this->Text();
-  int left = rect.Left + 2;
   if constexpr (std::is_base_of_v<TColorBox, Base>) {
     if (!showsItem)
       return;  // a colour the list lacks: the field's background only
+  }
+  // With no entry selected the field still shows the kept text (a font name
+  // the list lacks, a template name before the templates came).
+  DrawEntry(canvas, showsItem ? index : -1, showsItem ? this->Items()[index] : this->Text(), rect);
+}
+
+template <class Base>
+void TbsSkinComboLook<Base>::DrawEntry(TCanvas& canvas, int index, const std::string& text, const TRect& rect)
+{
+  int left = rect.Left + 2;
+  if constexpr (std::is_base_of_v<TColorBox, Base>) {
     const TRect swatch{rect.Left + 2, rect.Top + 2, rect.Left + rect.Height() - 2, rect.Bottom - 2};
-    if (swatch.Right > swatch.Left && swatch.Bottom > swatch.Top) {
+    if (index >= 0 && swatch.Right > swatch.Left && swatch.Bottom > swatch.Top) {
       canvas.Brush().Style = TBrushStyle::bsSolid;
       canvas.Brush().Color = ColorToRGB(this->Colors(index));
       canvas.FillRect(swatch);
@@ -193,6 +203,58 @@ void TbsSkinComboLook<Base>::DrawShownText(TCanvas& canvas, const TRect& rect)
   canvas.SetTransparentText(true);
   const int y = rect.Top + (rect.Height() - canvas.TextHeight("Wg")) / 2;
   canvas.TextRect(rect, left, y, text);
+}
+
+template <class Base>
+const TbsDataSkinListBox* TbsSkinComboLook<Base>::ListRecord() const
+{
+  const TbsDataSkinComboBox* combo = ComboRecord();
+  if (combo == nullptr || combo->ListBoxName.empty())
+    return nullptr;
+  return dynamic_cast<const TbsDataSkinListBox*>(
+      SkinRecordAt(FSkinData, FindSkinRecord(FSkinData, combo->ListBoxName)));
+}
+
+template <class Base>
+void TbsSkinComboLook<Base>::DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state)
+{
+  const TbsDataSkinListBox* record = (state & odComboBoxEdit) ? nullptr : ListRecord();
+  const TBitmap* picture = record == nullptr ? nullptr : ComboPicture(FSkinData, record->PictureIndex);
+  if (record == nullptr || picture == nullptr || IsNullRect(record->ItemRect)) {
+    Base::DrawItem(canvas, index, rect, state);
+    return;
+  }
+  const bool selected = (state & odSelected) != 0;
+  const TRect source = selected && !IsNullRect(record->ActiveItemRect) ? record->ActiveItemRect : record->ItemRect;
+  TBitmap row;
+  BuildHorzThreeSliceImage(row, record->ItemLeftOffset, record->ItemRightOffset, rect.Width(), *picture, source);
+  if (row.Height() == rect.Height())
+    canvas.Draw(rect.Left, rect.Top, row);
+  else
+    canvas.StretchDraw(rect, row);
+  TRect text = Moved(record->ItemTextRect, rect.Left, rect.Top);
+  text.Right += rect.Width() - RectWidth(record->ItemRect);
+  text.Bottom += rect.Height() - RectHeight(record->ItemRect);
+  if (IsNullRect(record->ItemTextRect))
+    text = rect;
+  const std::string& name = this->Items()[index];
+  if (FUseSkinFont) {
+    canvas.Font().SetName(record->FontName);
+    canvas.Font().SetStyle(record->FontStyle);
+    canvas.Font().SetHeight(record->FontHeight);
+  } else {
+    canvas.Font().Assign(FDefaultFont);
+  }
+  if constexpr (std::is_base_of_v<TFontComboBox, Base>) {
+    // Each family in its own face, as in the framework's rows.
+    canvas.Font().SetName(name);
+    canvas.Font().SetStyle(0);
+  }
+  canvas.Font().SetColor((state & odDisabled) ? clGrayText : selected ? record->ActiveFontColor : record->FontColor);
+  canvas.Save();
+  canvas.IntersectClipRect(text);
+  DrawEntry(canvas, index, name, text);
+  canvas.Restore();
 }
 
 template <class Base>

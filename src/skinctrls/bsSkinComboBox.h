@@ -13,6 +13,7 @@
 #include "vcl/ListCtrls.h"
 
 class TbsDataSkinComboBox;
+class TbsDataSkinListBox;
 
 template <class Base>
 class TbsSkinComboLook : public Base, public TbsSkinnable {
@@ -33,6 +34,9 @@ public:
   void ForgetSkin() override { FRecordIndex = -1; }
   int RecordIndex() const { return FRecordIndex; }
   const TbsDataSkinComboBox* ComboRecord() const;
+  // The record the open list's rows take their look from: the section the
+  // combo record names, or null.
+  const TbsDataSkinListBox* ListRecord() const;
   // The pointer is over the button.
   bool ButtonHot() const { return FButtonHot; }
 
@@ -41,6 +45,9 @@ public:
 
   TRect ButtonRect() const override;
   TRect FieldRect() const override;
+  // Rows of the open list in the skin's row images when a list record
+  // exists; the field and the rest as the framework draws them.
+  void DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state) override;
 
 protected:
   void Paint() override;
@@ -52,6 +59,8 @@ private:
   void PaintSkin(const TbsDataSkinComboBox& record, const TBitmap& picture);
   // The shown entry (or the kept text) in rect with the canvas' font.
   void DrawShownText(TCanvas& canvas, const TRect& rect);
+  // Entry index's swatch (colour box) and text in rect with the canvas' font.
+  void DrawEntry(TCanvas& canvas, int index, const std::string& text, const TRect& rect);
   void SetButtonHot(bool hot);
 
   TbsSkinData* FSkinData = nullptr;

@@ -154,3 +154,26 @@ TEST_F(SkinComboBoxTest, ColorBoxSelectionRules)
   EXPECT_EQ(box->Selected(), clBlue);
   EXPECT_TRUE(FieldHasInk(*box, 3, 120, 0x000080));
 }
+
+TEST_F(SkinComboBoxTest, OpenListDrawsRowsFromTheListSection)
+{
+  auto* box = Make<TbsSkinComboBox>(true);
+  for (int i = 0; i < 5; ++i)
+    box->Items().Add("Entry " + std::to_string(i));
+  box->SetItemIndex(2);
+  ShowForm();
+  // Rows as high as the skin's row image; 5 entries: 5 rows, all shown.
+  EXPECT_EQ(box->ItemHeight(), 16);
+  box->SetDroppedDown(true);
+  Pump();
+  TCustomListBox& list = box->ListBox();
+  EXPECT_EQ(list.VisibleRows(), 5);
+  EXPECT_FALSE(list.ScrollBarShown());
+  const TRect normal = list.ItemRect(0);
+  const TRect selected = list.ItemRect(2);
+  // The row images' frames and fills, away from the text.
+  EXPECT_EQ(ScreenAt(list, {normal.Left, normal.Top}), SkinPixel(120, 20));
+  EXPECT_EQ(ScreenAt(list, {normal.Right - 3, normal.Top + 8}), SkinPixel(150, 28));
+  EXPECT_EQ(ScreenAt(list, {selected.Right - 3, selected.Top + 8}), SkinPixel(150, 48));
+  box->SetDroppedDown(false);
+}

@@ -102,6 +102,9 @@ def controls_picture(shift):
     p.boxed((160, 100, 220, 120), c(230, 230, 180), c(60, 60, 20), 2)
     p.boxed((202, 102, 218, 118), c(180, 180, 230), c(20, 20, 60), 1)
     p.boxed((220, 102, 236, 118), c(255, 120, 120), c(20, 20, 60), 1)
+    # Drop-down list rows, 40 x 16: normal and selected.
+    p.boxed((120, 20, 160, 36), c(200, 230, 200), c(0, 80, 0), 1)
+    p.boxed((120, 40, 160, 56), c(80, 40, 120), c(0, 80, 0), 1)
     return p
 
 
@@ -126,7 +129,7 @@ def description(picture, name, font_colour):
         "[SKINOBJECTS]",
         "count=0",
         "[SKINCONTROLS]",
-        "count=10",
+        "count=11",
         "0=button:button",
         "1=panel:panel",
         "2=groupbox:panel",
@@ -137,6 +140,18 @@ def description(picture, name, font_colour):
         "7=edit:edit",
         "8=memo:memo",
         "9=combobox:combobox",
+        "10=listbox:listbox",
+        "[listbox]",
+        "pictureindex=0",
+        "itemrect=120,20,160,36",
+        "activeitemrect=120,40,160,56",
+        "itemleftoffset=2",
+        "itemrightoffset=2",
+        "itemtextrect=3,0,37,16",
+        "fontname=Arial",
+        "fontheight=12",
+        "fontcolor=%d" % font_colour,
+        "activefontcolor=16777215",
         "[combobox]",
         "pictureindex=0",
         "skinrect=160,100,220,120",
@@ -149,6 +164,7 @@ def description(picture, name, font_colour):
         "fontheight=12",
         "fontcolor=%d" % font_colour,
         "focusfontcolor=255",
+        "listboxname=listbox",
         "[edit]",
         "pictureindex=0",
         "skinrect=0,100,60,118",
