@@ -198,8 +198,10 @@ TRect TbsSkinCustomEdit::TextRect() const
   const int w = Width();
   const int h = Height();
   const TbsDataSkinEditControl* record = EditRecord();
-  if (record == nullptr)
-    return {2, 2, std::max(2, w - 2), std::max(2, h - 2)};
+  if (record == nullptr) {
+    const int right = FButtonMode ? w - h - 2 : w - 2;
+    return {2, 2, std::max(2, right), std::max(2, h - 2)};
+  }
   const TRect& cr = record->ClientRect;
   const int skinW = RectWidth(record->SkinRect);
   const int skinH = RectHeight(record->SkinRect);
@@ -212,6 +214,112 @@ TRect TbsSkinCustomEdit::TextRect() const
   r.Right = std::max(r.Left, r.Right);
   r.Bottom = std::max(r.Top, r.Bottom);
   return r;
+}
+
+void TbsSkinCustomEdit::SetButtonMode(bool value)
+{
+  if (value == FButtonMode)
+    return;
+  FButtonMode = value;
+  FButtonHot = false;
+  FButtonDown = false;
+  RepaintBorder();
+}
+
+TRect TbsSkinCustomEdit::ButtonRect() const
+{
+  const int w = Width();
+  const int h = Height();
+  const TbsDataSkinEditControl* record = EditRecord();
+  if (record == nullptr)
+    return {w - h, 0, w, h};
+  TRect r = record->ButtonRect;
+  const int skinW = RectWidth(record->SkinRect);
+  if (r.Left >= record->RightTopPoint.X) {
+    r.Left += w - skinW;
+    r.Right += w - skinW;
+  }
+  if (!FUseSkinFont)
+    r.Bottom += h - RectHeight(record->SkinRect);
+  return r;
+}
+
+void TbsSkinCustomEdit::SetButtonState(bool hot, bool down)
+{
+  if (hot == FButtonHot && down == FButtonDown)
+    return;
+  FButtonHot = hot;
+  FButtonDown = down;
+  RepaintBorder();
+}
+
+bool TbsSkinCustomEdit::ButtonMouse(TMessage& message)
+{
+  if (!FButtonMode)
+    return false;
+  const auto windowPoint = [this](TPoint screen) {
+    const TRect window = GetWindowRect(Handle());
+    return TPoint{screen.X - window.Left, screen.Y - window.Top};
+  };
+  const auto fromClient = [this](LPARAM lParam) {
+    const TPoint p = PointFromLParam(lParam);
+    const TRect text = TextRect();
+    return TPoint{p.X + text.Left, p.Y + text.Top};
+  };
+  switch (message.Msg) {
+  case WM_NCHITTEST: {
+    const TPoint p = windowPoint(PointFromLParam(message.LParam));
+    if (ButtonRect().Contains(p))
+      message.Result = HTOBJECT;
+    else if (!TextRect().Contains(p))
+      message.Result = HTBORDER;
+    else
+      return false;
+    return true;
+  }
+  case WM_NCMOUSEMOVE:
+    SetButtonState(message.WParam == HTOBJECT, FButtonDown && message.WParam == HTOBJECT);
+    return true;
+  case WM_NCLBUTTONDOWN:
+  case WM_NCLBUTTONDBLCLK:
+    if (message.WParam != HTOBJECT)
+      return false;
+    SetButtonState(true, true);
+    SetCapture(Handle());
+    return true;
+  case WM_MOUSEMOVE:
+    // While the button is held the field has the mouse; the pointer only
+    // decides whether the button shows pressed.
+    if (!FButtonDown || GetCapture() != Handle())
+      return false;
+    SetButtonState(ButtonRect().Contains(fromClient(message.LParam)), true);
+    return true;
+  case WM_LBUTTONUP: {
+    if (!FButtonDown)
+      return false;
+    const bool over = ButtonRect().Contains(fromClient(message.LParam));
+    ReleaseCapture();
+    SetButtonState(over, false);
+    if (over) {
+      if (!Focused() && CanFocus())
+        SetFocus();
+      if (OnButtonClick)
+        OnButtonClick(this);
+    }
+    return true;
+  }
+  case WM_CAPTURECHANGED:
+    if (FButtonDown)
+      SetButtonState(false, false);
+    return false;
+  case WM_NCMOUSELEAVE:
+  case CM_MOUSELEAVE:
+    if (!FButtonDown)
+      SetButtonState(false, false);
+    return false;
+  default:
+    return false;
+  }
 }
 
 void TbsSkinCustomEdit::ApplySkin()
@@ -307,6 +415,8 @@ void TbsSkinCustomEdit::WndProc(TMessage& message)
   default:
     break;
   }
+  if (ButtonMouse(message))
+    return;
   TbsCustomEdit::WndProc(message);
   switch (message.Msg) {
   case WM_SETFOCUS:
@@ -351,6 +461,7 @@ void TbsSkinCustomEdit::BuildBorderImage(TBitmap& image)
     canvas.FrameRect({0, 0, w, h});
     canvas.Brush().Color = clBtnFace;
     canvas.FrameRect({1, 1, w - 1, h - 1});
+    DrawButton(image);
     return;
   }
   const TRect source = FActive && !IsNullRect(record->ActiveSkinRect) ? record->ActiveSkinRect : record->SkinRect;
@@ -364,6 +475,37 @@ void TbsSkinCustomEdit::BuildBorderImage(TBitmap& image)
     TCanvas canvas(image);
     canvas.StretchDraw({0, 0, w, h}, strip);
   }
+  DrawButton(image);
+}
+
+void TbsSkinCustomEdit::DrawButton(TBitmap& image)
+{
+  if (!FButtonMode)
+    return;
+  const TRect button = ButtonRect();
+  TCanvas canvas(image);
+  const TbsDataSkinEditControl* record = EditRecord();
+  const TBitmap* picture = record == nullptr ? nullptr : PictureAt(*FSkinData, record->PictureIndex);
+  if (record == nullptr || picture == nullptr) {
+    const bool pressed = FButtonDown && FButtonHot;
+    canvas.Brush().Style = TBrushStyle::bsSolid;
+    canvas.Brush().Color = pressed ? static_cast<TColor>(0x00B59385)
+                           : FButtonHot ? static_cast<TColor>(0x00D2BDB6)
+                                        : clBtnFace;
+    canvas.FillRect(button);
+    canvas.Brush().Color = pressed || FButtonHot ? static_cast<TColor>(0x00800000) : clBtnShadow;
+    canvas.FrameRect(button);
+    return;
+  }
+  TRect source;
+  if (!Enabled() && !IsNullRect(record->UnEnabledButtonRect))
+    source = record->UnEnabledButtonRect;
+  else if (FButtonDown && FButtonHot)
+    source = IsNullRect(record->DownButtonRect) ? record->ActiveButtonRect : record->DownButtonRect;
+  else if (FButtonHot)
+    source = record->ActiveButtonRect;
+  if (!IsNullRect(source))
+    canvas.CopyRect(button, *picture, source);
 }
 
 void TbsSkinCustomEdit::PaintBorder()

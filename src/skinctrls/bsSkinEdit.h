@@ -63,6 +63,15 @@ public:
   bool Active() const { return FActive; }
   // The text rectangle in window coordinates for the current size.
   TRect TextRect() const;
+  // A button at the right end of the field.
+  bool ButtonMode() const { return FButtonMode; }
+  void SetButtonMode(bool value);
+  // The button in window coordinates.
+  TRect ButtonRect() const;
+  bool ButtonHot() const { return FButtonHot; }
+  bool ButtonDown() const { return FButtonDown; }
+  // The button was pressed and released over it.
+  TNotifyEvent OnButtonClick;
 
   void SetBounds(int left, int top, int width, int height) override;
 
@@ -84,6 +93,10 @@ private:
   void PaintBorder();
   // The field's border image of width x height.
   void BuildBorderImage(TBitmap& image);
+  void DrawButton(TBitmap& image);
+  // Handles the button's mouse messages; true when the message was its.
+  bool ButtonMouse(TMessage& message);
+  void SetButtonState(bool hot, bool down);
 
   TbsSkinData* FSkinData = nullptr;
   std::string FSkinDataName = "edit";
@@ -96,6 +109,9 @@ private:
   bool FActive = false;
   bool FSettingColor = false;
   bool FSizing = false;
+  bool FButtonMode = false;
+  bool FButtonHot = false;
+  bool FButtonDown = false;
 };
 
 class TbsSkinEdit : public TbsSkinCustomEdit {

@@ -148,6 +148,41 @@ TEST_F(SkinEditTest, MenuCaptionsFromResourceStrings)
   EXPECT_EQ(SkinEditMenuCaption(Skin, "Select All"), "Select All");
 }
 
+TEST_F(SkinEditTest, ButtonModeClicksOnlyWhenReleasedOverTheButton)
+{
+  TbsSkinEdit* edit = MakeEdit(false);
+  edit->SetButtonMode(true);
+  Pump();
+  EXPECT_EQ(edit->ButtonRect(), TRect(90, 0, 120, 30));
+  EXPECT_EQ(edit->TextRect(), TRect(2, 2, 88, 28));
+  int clicks = 0;
+  edit->OnButtonClick = [&clicks](TComponent*) { ++clicks; };
+  const TRect window = GetWindowRect(edit->Handle());
+  const TPoint button{window.Left + 105, window.Top + 15};
+  Display.MoveMouse(button);
+  Pump();
+  EXPECT_TRUE(edit->ButtonHot());
+  EXPECT_EQ(WindowAt(*edit, {105, 15}), ColorToRGB(0x00D2BDB6));
+  Display.Press(button);
+  Pump();
+  EXPECT_TRUE(edit->ButtonDown());
+  EXPECT_EQ(WindowAt(*edit, {105, 15}), ColorToRGB(0x00B59385));
+  Display.Release(button);
+  Pump();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(edit->Focused());
+  // Pressed on the button but released over the text: no click.
+  Display.Press(button);
+  Pump();
+  Display.MoveMouse({window.Left + 40, window.Top + 15});
+  Pump();
+  EXPECT_FALSE(edit->ButtonHot());
+  Display.Release({window.Left + 40, window.Top + 15});
+  Pump();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(edit->ButtonDown());
+}
+
 class SkinMemoTest : public FocusSinkTest {
 protected:
   // A memo with its bar docked at the right edge of a holder, as on the
