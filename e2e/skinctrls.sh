@@ -70,7 +70,7 @@ cp "$work/step2.png" "$artefacts/skinctrls-step2.png"
 expect "the title field has the edit's border" "$(client_pixel "$work/step2.png" 58 88)" "100,50,0"
 expect "the title field's text area is the edit's fill" "$(client_pixel "$work/step2.png" 274 88)" "240,220,200"
 expect "the headline memo has the memo's border" "$(client_pixel "$work/step2.png" 19 240)" "70,0,70"
-expect "the headline memo has the memo's background" "$(client_pixel "$work/step2.png" 254 240)" "250,250,210"
+expect "the headline memo has the memo's background" "$(client_pixel "$work/step2.png" 254 240)" "255,255,224"
 expect "the colour box shows the combo body" "$(client_pixel "$work/step2.png" 724 237)" "230,230,180"
 
 # With the pointer on it the title field turns to its active image, and

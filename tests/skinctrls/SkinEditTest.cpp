@@ -304,14 +304,25 @@ TEST_F(SkinMemoTest, SkinBorderBackgroundAndActiveColours)
   };
   EXPECT_EQ(Memo->ClientWidth(), Memo->Width() - 8);
   EXPECT_EQ(windowPixel(1, 1), SkinPixel(121, 61));
-  EXPECT_EQ(Memo->Color(), 0xD2FAFA);
-  EXPECT_EQ(windowPixel(Memo->Width() / 2, Memo->Height() - 10), ColorToRGB(0xD2FAFA));
+  EXPECT_EQ(Memo->Color(), 0xE0FFFF);
+  EXPECT_EQ(windowPixel(Memo->Width() / 2, Memo->Height() - 10), ColorToRGB(0xE0FFFF));
   Memo->SetFocus();
   Pump();
   EXPECT_TRUE(Memo->Active());
   EXPECT_EQ(windowPixel(1, 1), SkinPixel(121, 91));
-  EXPECT_EQ(Memo->Color(), 0xFAFAD2);
+  EXPECT_EQ(Memo->Color(), 0xFFFFE0);
   EXPECT_EQ(Memo->Font().Color(), 255);
+
+  // With BitMapBG the text area shows the skin picture's client part
+  // instead of the plain colour, also after scrolling.
+  Memo->SetBitMapBG(true);
+  EXPECT_EQ(windowPixel(Memo->Width() / 2, Memo->Height() - 10), SkinPixel(130, 100));
+  std::string text;
+  for (int i = 0; i < 20; ++i)
+    text += "x\r\n";
+  Memo->SetText(text);
+  Bar->SetPosition(5);
+  EXPECT_EQ(windowPixel(Memo->Width() - 10, Memo->Height() - 10), SkinPixel(130, 100));
 }
 
 TEST_F(SkinMemoTest, DestroyedBarIsForgotten)
