@@ -4,6 +4,7 @@
 #include "skin/bsResourceStrings.h"
 #include "skinctrls/bsSkinEdit.h"
 #include "skinctrls/bsSkinScrollBar.h"
+#include "vcl/Menus.h"
 
 namespace {
 
@@ -135,17 +136,56 @@ TEST_F(SkinEditTest, EnterAndEscapeOnlyReachKeyPress)
   EXPECT_EQ(pressed, std::string("\r\x1b"));
 }
 
-TEST_F(SkinEditTest, MenuCaptionsFromResourceStrings)
+namespace {
+
+// Records the items a context menu offers and chooses one by caption.
+class TChoosingPresenter : public TMenuPresenter {
+public:
+  TMenuItem* Track(TMenuItem& menu, const TRect&) override
+  {
+    Offered.clear();
+    TMenuItem* chosen = nullptr;
+    for (int i = 0; i < menu.Count(); ++i) {
+      TMenuItem* item = menu.Items(i);
+      Offered.push_back(item->Caption() + (item->Enabled() ? "" : " (off)"));
+      if (item->Caption() == Choose && item->Enabled())
+        chosen = item;
+    }
+    return chosen;
+  }
+  bool IsTracking() const override { return false; }
+  void Cancel() override {}
+  std::string Choose;
+  std::vector<std::string> Offered;
+};
+
+}  // namespace
+
+TEST_F(SkinEditTest, ContextMenuCaptionsComeFromTheSkinsTexts)
 {
-  EXPECT_EQ(SkinEditMenuCaption(nullptr, "Paste"), "Paste");
+  TChoosingPresenter presenter;
+  SetDefaultMenuPresenter(&presenter);
+  TbsSkinEdit* edit = MakeEdit(true);
   auto* strings = new TbsResourceStrData(Form);
   TStringList lines;
+  lines.Add("EDIT_COPY=Kopieren");
   lines.Add("EDIT_PASTE=Einfuegen");
   strings->SetResStrings(lines);
   Skin->SetResourceStrData(strings);
-  EXPECT_EQ(SkinEditMenuCaption(Skin, "Paste"), "Einfuegen");
-  // A key the strings lack keeps the built-in text.
-  EXPECT_EQ(SkinEditMenuCaption(Skin, "Select All"), "Select All");
+  edit->SetText("hello");
+  edit->SetSelStart(0);
+  edit->SetSelLength(3);
+  SetClipboardText("");
+  presenter.Choose = "Kopieren";
+  Display.Click(edit->ClientToScreen({10, 5}), TMouseButton::Right);
+  Pump();
+  // Keys the texts lack keep the built-in captions; Paste is off with an
+  // empty clipboard.
+  EXPECT_EQ(presenter.Offered, (std::vector<std::string>{"Undo (off)", "-", "Cut", "Kopieren", "Einfuegen (off)",
+                                                         "Delete", "-", "Select All"}));
+  EXPECT_EQ(GetClipboardText(), "hel");
+  SetDefaultMenuPresenter(nullptr);
+  EXPECT_EQ(SkinEditMenuCaption(nullptr, "Paste"), "Paste");
 }
 
 TEST_F(SkinEditTest, ButtonModeClicksOnlyWhenReleasedOverTheButton)
