@@ -173,6 +173,8 @@ TEST_F(SkinEditTest, ContextMenuCaptionsComeFromTheSkinsTexts)
   strings->SetResStrings(lines);
   Skin->SetResourceStrData(strings);
   edit->SetText("hello");
+  edit->SetFocus();
+  Pump();
   edit->SetSelStart(0);
   edit->SetSelLength(3);
   SetClipboardText("");
