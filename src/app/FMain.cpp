@@ -226,6 +226,7 @@ TbsSkinMemo* TfrmMain::AddMemo(TWinControl* parent, int left, int top, int width
   memo->SetParent(holder);
   memo->SetAlign(TAlign::alClient);
   SetEditFont(memo);
+  memo->SetDefaultFont(memo->Font());
   memo->SetSkinData(bsSkinData1);
   memo->SetVScrollBar(bar);
   return memo;
@@ -311,6 +312,7 @@ void TfrmMain::CreatePages()
   edtTitle = new TbsSkinEdit(this);
   edtTitle->SetParent(step2);
   SetEditFont(edtTitle);
+  edtTitle->SetDefaultFont(edtTitle->Font());
   edtTitle->SetBounds(56, 45, 460, 18);
   edtTitle->SetSkinData(bsSkinData1);
   memMetatags = AddMemo(step2, 16, 88, 504, 57);
@@ -379,6 +381,7 @@ void TfrmMain::CreatePages()
   edtFilename = new TbsSkinEdit(this);
   edtFilename->SetParent(finish);
   SetEditFont(edtFilename);
+  edtFilename->SetDefaultFont(edtFilename->Font());
   edtFilename->SetBounds(154, 62, 121, 18);
   edtFilename->SetSkinData(bsSkinData1);
   edtFilename->SetText("squeeze.htm");
