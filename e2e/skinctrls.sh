@@ -56,6 +56,30 @@ expect "Start Wizard under the pointer shows its hot image" "$(client_pixel "$wo
 expect "Help stays normal" "$(client_pixel "$work/hot.png" 404 16)" "$button_normal"
 
 cp "$work/hot.png" "$artefacts/skinctrls.png"
+
+# Step 2's fields in the skin: the title edit, the memos and the combo boxes.
+xdotool mousemove $((cx + 68)) $((cy + 16)) click 1
+sleep 0.3
+xdotool mousemove $((cx + 180)) $((cy + 505)) click 1
+sleep 0.3
+xdotool mousemove $((cx + 700)) $((cy + 40))
+shot "$work/step2.png"
+cp "$work/step2.png" "$artefacts/skinctrls-step2.png"
+expect "the title field has the edit's border" "$(client_pixel "$work/step2.png" 58 88)" "100,50,0"
+expect "the title field's text area is the edit's fill" "$(client_pixel "$work/step2.png" 274 88)" "240,220,200"
+expect "the headline memo has the memo's border" "$(client_pixel "$work/step2.png" 19 240)" "70,0,70"
+expect "the headline memo has the memo's background" "$(client_pixel "$work/step2.png" 254 240)" "255,255,224"
+expect "the colour box shows the combo body" "$(client_pixel "$work/step2.png" 724 237)" "230,230,180"
+
+# With the pointer on it the title field turns to its active image, and
+# typed text goes into it.
+xdotool mousemove $((cx + 274)) $((cy + 88)) click 1
+sleep 0.3
+xdotool type --delay 20 "Skinned"
+xdotool mousemove $((cx + 274)) $((cy + 90))
+shot "$work/active.png"
+cp "$work/active.png" "$artefacts/skinctrls-active.png"
+expect "the title field under the pointer shows its active border" "$(client_pixel "$work/active.png" 58 88)" "0,100,50"
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
   cat "$work/corvella.log"

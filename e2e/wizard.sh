@@ -58,6 +58,7 @@ click 180 505          # Next
 shot "$work/step2.png"
 expect "step 2 shows the title field" "$(client_pixel "$work/step2.png" $title_x $title_y)" "$white"
 expect "step 2 shows the metatags memo" "$(client_pixel "$work/step2.png" $memo_x $memo_y)" "$white"
+cp "$work/step2.png" "$artefacts/wizard-step2.png"
 
 click $title_x $title_y
 type_text "My Squeeze Page"

@@ -16,11 +16,14 @@
 #include "skin/bsStoredSkin.h"
 #include "skinctrls/bsSkinButton.h"
 #include "skinctrls/bsSkinCheckRadioBox.h"
+#include "skinctrls/bsSkinComboBox.h"
+#include "skinctrls/bsSkinEdit.h"
 #include "skinctrls/bsSkinForms.h"
 #include "skinctrls/bsSkinLabels.h"
 #include "skinctrls/bsSkinMessage.h"
 #include "skinctrls/bsSkinNotebook.h"
 #include "skinctrls/bsSkinPanel.h"
+#include "skinctrls/bsSkinScrollBar.h"
 #include "skinctrls/bsSkinSpinEdit.h"
 #include "skinform/bsSkinForm.h"
 #include "vcl/ButtonCtrls.h"
@@ -243,31 +246,43 @@ TbsSkinStdLabel* TfrmMain::AddLabel(TWinControl* parent, const std::string& capt
   return label;
 }
 
-TMemo* TfrmMain::AddMemo(TWinControl* parent, int left, int top, int width, int height)
+TbsSkinMemo* TfrmMain::AddMemo(TWinControl* parent, int left, int top, int width, int height)
 {
   TbsSkinPanel* holder = AddPanel(parent, {left, top, left + width, top + height}, TAlign::alNone, false);
-  auto* memo = new TMemo(this);
+  // The memo scrolls through the skinned bar docked at the holder's right.
+  auto* bar = new TbsSkinScrollBar(this);
+  bar->SetParent(holder);
+  bar->SetKind(TScrollBarKind::sbVertical);
+  bar->SetSkinDataName("vscrollbar");
+  bar->SetWidth(19);
+  bar->SetAlign(TAlign::alRight);
+  bar->SetSkinData(bsSkinData1);
+  auto* memo = new TbsSkinMemo(this);
   memo->SetParent(holder);
   memo->SetAlign(TAlign::alClient);
-  memo->SetScrollBars(TScrollStyle::ssVertical);
   SetEditFont(memo);
+  memo->SetDefaultFont(memo->Font());
+  memo->SetSkinData(bsSkinData1);
+  memo->SetVScrollBar(bar);
   return memo;
 }
 
-TColorBox* TfrmMain::AddColorBox(TWinControl* parent, int left, int top, int width)
+TbsSkinColorComboBox* TfrmMain::AddColorBox(TWinControl* parent, int left, int top, int width)
 {
-  auto* box = new TColorBox(this);
+  auto* box = new TbsSkinColorComboBox(this);
   box->SetParent(parent);
   box->SetBounds(left, top, width, 20);
+  box->SetSkinData(bsSkinData1);
   box->SetItemIndex(0);
   return box;
 }
 
-TFontComboBox* TfrmMain::AddFontBox(TWinControl* parent, int left, int top, int width)
+TbsSkinFontComboBox* TfrmMain::AddFontBox(TWinControl* parent, int left, int top, int width)
 {
-  auto* box = new TFontComboBox(this);
+  auto* box = new TbsSkinFontComboBox(this);
   box->SetParent(parent);
   box->SetBounds(left, top, width, 20);
+  box->SetSkinData(bsSkinData1);
   box->SetFontName("Arial");
   return box;
 }
@@ -305,9 +320,10 @@ void TfrmMain::CreatePages()
   TWinControl* step1 = PageSurface(1);
   AddLabel(step1, "Step 1: Select a template to customize", 16, 16, true);
   AddLabel(step1, "Template:", 16, 52);
-  cbxTemplates = new TComboBox(this);
+  cbxTemplates = new TbsSkinComboBox(this);
   cbxTemplates->SetParent(step1);
   cbxTemplates->SetBounds(72, 48, 193, 20);
+  cbxTemplates->SetSkinData(bsSkinData1);
   cbxTemplates->Items().Add("Template 1");
   cbxTemplates->SetText("Template 1");
   cbxTemplates->OnChange = [this](TComponent* sender) { cbxTemplatesChange(sender); };
@@ -329,10 +345,12 @@ void TfrmMain::CreatePages()
   AddLabel(step2, "Metatags:", 16, 72);
   AddLabel(step2, "Headline:", 16, 151);
   AddLabel(step2, "Introduction:", 16, 249);
-  edtTitle = new TEdit(this);
+  edtTitle = new TbsSkinEdit(this);
   edtTitle->SetParent(step2);
   SetEditFont(edtTitle);
+  edtTitle->SetDefaultFont(edtTitle->Font());
   edtTitle->SetBounds(56, 45, 460, 18);
+  edtTitle->SetSkinData(bsSkinData1);
   memMetatags = AddMemo(step2, 16, 88, 504, 57);
   memHeadline = AddMemo(step2, 16, 167, 504, 75);
   memIntroduction = AddMemo(step2, 18, 267, 504, 78);
@@ -362,7 +380,7 @@ void TfrmMain::CreatePages()
   cbxBSize = AddSizeEdit(step3, 493, 41, 13);
   AddLabel(step3, "pixels", 553, 45);
   const std::array<TPoint, 6> bulletPlaces{{{17, 90}, {17, 178}, {17, 266}, {379, 90}, {379, 178}, {379, 266}}};
-  const std::array<TMemo**, 6> bullets{&memBullet1, &memBullet2, &memBullet3,
+  const std::array<TbsSkinMemo**, 6> bullets{&memBullet1, &memBullet2, &memBullet3,
                                        &memBullet4, &memBullet5, &memBullet6};
   for (size_t i = 0; i < bullets.size(); ++i) {
     const TPoint place = bulletPlaces[i];
@@ -396,10 +414,12 @@ void TfrmMain::CreatePages()
   rbtSaveWeb = makeRadio({36, 35, 36 + 189, 35 + 25}, "Save as web page");
   rbtSaveWeb->SetChecked(true);
   AddLabel(finish, "Output filename:", 60, 65);
-  edtFilename = new TEdit(this);
+  edtFilename = new TbsSkinEdit(this);
   edtFilename->SetParent(finish);
   SetEditFont(edtFilename);
+  edtFilename->SetDefaultFont(edtFilename->Font());
   edtFilename->SetBounds(154, 62, 121, 18);
+  edtFilename->SetSkinData(bsSkinData1);
   edtFilename->SetText("squeeze.htm");
   rbtClipboard = makeRadio({36, 86, 36 + 393, 86 + 25}, "Place code in your clipboard to paste in your html editor");
   btnFinish = AddButton(finish, "Finish", {39, 127, 136, 152}, true);
@@ -664,7 +684,7 @@ TPageSettings TfrmMain::PageSettings() const
   settings.BColor = cbxBColor->Selected();
   settings.BFont = cbxBFont->Text();
   settings.BSize = SizeValue(*cbxBSize);
-  const std::array<TMemo*, 6> bullets = BulletMemos();
+  const std::array<TbsSkinMemo*, 6> bullets = BulletMemos();
   for (size_t i = 0; i < bullets.size(); ++i)
     settings.Bullets[i] = StripTrailingCRLF(bullets[i]->Text());
   settings.Autoresponder = StripTrailingCRLF(memAutoresponder->Text());
@@ -688,14 +708,14 @@ bool TfrmMain::LoadSettings()
                           [this](const std::string& name, const std::string& value) { ApplySetting(name, value); });
 }
 
-std::array<TMemo*, 6> TfrmMain::BulletMemos() const
+std::array<TbsSkinMemo*, 6> TfrmMain::BulletMemos() const
 {
   return {memBullet1, memBullet2, memBullet3, memBullet4, memBullet5, memBullet6};
 }
 
 void TfrmMain::ApplySetting(const std::string& name, const std::string& value)
 {
-  const std::array<std::pair<const char*, TMemo*>, 4> memos{{{"Metatags", memMetatags},
+  const std::array<std::pair<const char*, TbsSkinMemo*>, 4> memos{{{"Metatags", memMetatags},
                                                               {"Headline", memHeadline},
                                                               {"Introduction", memIntroduction},
                                                               {"Autoresponder", memAutoresponder}}};
@@ -704,7 +724,7 @@ void TfrmMain::ApplySetting(const std::string& name, const std::string& value)
       memo->SetText(value);
       return;
     }
-  const std::array<TMemo*, 6> bullets = BulletMemos();
+  const std::array<TbsSkinMemo*, 6> bullets = BulletMemos();
   for (size_t i = 0; i < bullets.size(); ++i)
     if (name == "Bullet" + std::to_string(i + 1)) {
       bullets[i]->SetText(value);

@@ -12,20 +12,21 @@
 #include "app/PageRender.h"
 #include "vcl/Forms.h"
 
-class TColorBox;
-class TComboBox;
-class TEdit;
-class TFontComboBox;
 class TGIFAnimator;
 class TImage;
-class TMemo;
+class TbsSkinSpinEdit;
 class TbsSkinButton;
+class TbsSkinColorComboBox;
+class TbsSkinComboBox;
+class TbsSkinFontComboBox;
+class TbsSkinEdit;
+class TbsSkinMemo;
+class TbsSkinScrollBar;
 class TbsSkinCheckRadioBox;
 class TbsSkinGroupBox;
 class TbsSkinLinkLabel;
 class TbsSkinNotebook;
 class TbsSkinPanel;
-class TbsSkinSpinEdit;
 class TbsSkinStdLabel;
 class TbsCompressedStoredSkin;
 class TbsSkinData;
@@ -77,39 +78,39 @@ public:
   TbsSkinNotebook* ntbMain = nullptr;
 
   // Step 1.
-  TComboBox* cbxTemplates = nullptr;
+  TbsSkinComboBox* cbxTemplates = nullptr;
   TbsSkinGroupBox* bsSkinGroupBox1 = nullptr;
   TImage* Image1 = nullptr;
 
   // Step 2.
-  TEdit* edtTitle = nullptr;
-  TMemo* memMetatags = nullptr;
-  TMemo* memHeadline = nullptr;
-  TMemo* memIntroduction = nullptr;
-  TColorBox* cbxHColor = nullptr;
-  TFontComboBox* cbxHFont = nullptr;
+  TbsSkinEdit* edtTitle = nullptr;
+  TbsSkinMemo* memMetatags = nullptr;
+  TbsSkinMemo* memHeadline = nullptr;
+  TbsSkinMemo* memIntroduction = nullptr;
+  TbsSkinColorComboBox* cbxHColor = nullptr;
+  TbsSkinFontComboBox* cbxHFont = nullptr;
   TbsSkinSpinEdit* cbxHSize = nullptr;
-  TColorBox* cbxIColor = nullptr;
-  TFontComboBox* cbxIFont = nullptr;
+  TbsSkinColorComboBox* cbxIColor = nullptr;
+  TbsSkinFontComboBox* cbxIFont = nullptr;
   TbsSkinSpinEdit* cbxISize = nullptr;
 
   // Step 3.
-  TColorBox* cbxBColor = nullptr;
-  TFontComboBox* cbxBFont = nullptr;
+  TbsSkinColorComboBox* cbxBColor = nullptr;
+  TbsSkinFontComboBox* cbxBFont = nullptr;
   TbsSkinSpinEdit* cbxBSize = nullptr;
-  TMemo* memBullet1 = nullptr;
-  TMemo* memBullet2 = nullptr;
-  TMemo* memBullet3 = nullptr;
-  TMemo* memBullet4 = nullptr;
-  TMemo* memBullet5 = nullptr;
-  TMemo* memBullet6 = nullptr;
+  TbsSkinMemo* memBullet1 = nullptr;
+  TbsSkinMemo* memBullet2 = nullptr;
+  TbsSkinMemo* memBullet3 = nullptr;
+  TbsSkinMemo* memBullet4 = nullptr;
+  TbsSkinMemo* memBullet5 = nullptr;
+  TbsSkinMemo* memBullet6 = nullptr;
 
   // Step 4.
-  TMemo* memAutoresponder = nullptr;
+  TbsSkinMemo* memAutoresponder = nullptr;
 
   // Finish page.
   TbsSkinCheckRadioBox* rbtSaveWeb = nullptr;
-  TEdit* edtFilename = nullptr;
+  TbsSkinEdit* edtFilename = nullptr;
   TbsSkinCheckRadioBox* rbtClipboard = nullptr;
   TbsSkinButton* btnFinish = nullptr;
 
@@ -164,15 +165,15 @@ private:
   // A panel on parent, framed (a lowered bevel) or borderless.
   TbsSkinPanel* AddPanel(TWinControl* parent, TRect bounds, TAlign align, bool framed);
   TbsSkinStdLabel* AddLabel(TWinControl* parent, const std::string& caption, int left, int top, bool heading = false);
-  TMemo* AddMemo(TWinControl* parent, int left, int top, int width, int height);
-  TColorBox* AddColorBox(TWinControl* parent, int left, int top, int width);
-  TFontComboBox* AddFontBox(TWinControl* parent, int left, int top, int width);
+  TbsSkinMemo* AddMemo(TWinControl* parent, int left, int top, int width, int height);
+  TbsSkinColorComboBox* AddColorBox(TWinControl* parent, int left, int top, int width);
+  TbsSkinFontComboBox* AddFontBox(TWinControl* parent, int left, int top, int width);
   TbsSkinSpinEdit* AddSizeEdit(TWinControl* parent, int left, int top, int value);
   TbsSkinButton* AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable);
   void CentreBanner();
   bool OpenWeb(const std::string& address);
   void ApplySetting(const std::string& name, const std::string& value);
-  std::array<TMemo*, 6> BulletMemos() const;
+  std::array<TbsSkinMemo*, 6> BulletMemos() const;
 
   TMainFormEnvironment FEnvironment;
   std::string FAfiliateID;

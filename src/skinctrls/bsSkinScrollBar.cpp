@@ -44,6 +44,10 @@ TbsSkinScrollBar::TbsSkinScrollBar(TComponent* owner) : TbsSkinCustomControl(own
 
 TbsSkinScrollBar::~TbsSkinScrollBar()
 {
+  // A linked memo forgets the bar before the bar leaves its parent: the
+  // parent's re-layout resizes the memo, which would otherwise update a bar
+  // that is half gone.
+  SendFreeNotifications();
   StopTimer();
 }
 

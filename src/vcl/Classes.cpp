@@ -12,8 +12,16 @@ TComponent::TComponent(TComponent* owner)
 
 TComponent::~TComponent()
 {
-  FComponentState |= csDestroying;
   // Tell everyone who asked, then free what we own, then leave our owner.
+  SendFreeNotifications();
+  DestroyComponents();
+  if (FOwner != nullptr)
+    FOwner->RemoveComponent(this);
+}
+
+void TComponent::SendFreeNotifications()
+{
+  FComponentState |= csDestroying;
   // The notified list can change while notifying, so work on a copy.
   const std::vector<TComponent*> notifies = FFreeNotifies;
   FFreeNotifies.clear();
@@ -22,9 +30,6 @@ TComponent::~TComponent()
     back.erase(std::remove(back.begin(), back.end(), this), back.end());
     c->Notification(this, opRemove);
   }
-  DestroyComponents();
-  if (FOwner != nullptr)
-    FOwner->RemoveComponent(this);
 }
 
 void TComponent::DestroyComponents()

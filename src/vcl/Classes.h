@@ -66,6 +66,12 @@ protected:
   // was inserted into an owner (opInsert). Clear references to it here.
   virtual void Notification(TComponent* component, TOperation operation);
   void SetComponentStateFlag(TComponentStateFlag flag, bool on);
+  // Marks the component destroying and tells those who asked for a free
+  // notification, now rather than after the derived destructors ran. A
+  // control whose watchers would otherwise touch it while it leaves its
+  // parent calls this first in its destructor; the base destructor then has
+  // no one left to tell.
+  void SendFreeNotifications();
 
 private:
   void DestroyComponents();

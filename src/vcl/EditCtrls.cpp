@@ -270,9 +270,9 @@ void TCustomEdit::DoContextPopup(TPoint screenPos)
   const bool selection = length > 0;
   const bool writable = !ReadOnly();
   TPopupMenu menu(nullptr);
-  const auto add = [&menu](const char* caption, bool enabled, std::function<void()> action) {
+  const auto add = [this, &menu](const char* caption, bool enabled, std::function<void()> action) {
     auto* item = new TMenuItem(nullptr);
-    item->SetCaption(caption);
+    item->SetCaption(std::string(caption) == "-" ? std::string(caption) : MenuCaption(caption));
     item->SetEnabled(enabled);
     if (action)
       item->OnClick = [action](TComponent*) { action(); };

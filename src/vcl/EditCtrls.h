@@ -120,6 +120,9 @@ protected:
   // control's PopupMenu, or else the standard editing commands (Undo, Cut,
   // Copy, Paste, Delete, Select All) enabled as they apply now.
   virtual void DoContextPopup(TPoint screenPos);
+  // The caption shown for a standard editing command ("Undo", "Cut",
+  // "Copy", "Paste", "Delete", "Select All"); a skinned field may replace it.
+  virtual std::string MenuCaption(const std::string& text) const { return text; }
 
 private:
   struct TLine {

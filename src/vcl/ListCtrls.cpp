@@ -1227,7 +1227,8 @@ void TCustomComboBox::DropDown()
   const int height = rows * FList->ItemHeight() + 2;
   const int width = Width();
   const TRect field = GetWindowRect(Handle());
-  const TRect work = GetWorkArea();
+  // The work area of the monitor the combo box is on.
+  const TRect work = GetWorkAreaAt({field.Left, field.Top});
   int x = field.Left;
   int y = field.Bottom;
   if (y + height > work.Bottom)

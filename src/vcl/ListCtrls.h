@@ -271,8 +271,10 @@ protected:
   virtual void Change();
   virtual void DropDown();
   virtual void CloseUp(bool accept);
-  TRect ButtonRect() const;
-  TRect FieldRect() const;
+  // Where the drop-down button and the field lie; a skinned combo box takes
+  // them from its skin.
+  virtual TRect ButtonRect() const;
+  virtual TRect FieldRect() const;
 
 private:
   friend class TComboListBox;

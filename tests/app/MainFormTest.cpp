@@ -17,9 +17,12 @@
 #include "gif/GIFImage.h"
 #include "skinctrls/bsSkinButton.h"
 #include "skinctrls/bsSkinCheckRadioBox.h"
+#include "skinctrls/bsSkinComboBox.h"
+#include "skinctrls/bsSkinEdit.h"
 #include "skinctrls/bsSkinLabels.h"
 #include "skinctrls/bsSkinNotebook.h"
 #include "skinctrls/bsSkinPanel.h"
+#include "skinctrls/bsSkinScrollBar.h"
 #include "skinctrls/bsSkinSpinEdit.h"
 #include "support/TempFolder.h"
 #include "vcl/ClockSteps.h"
@@ -511,6 +514,70 @@ TEST_F(MainForm, FinishWritesThePageOrPutsItOnTheClipboard)
   // The clipboard takes the rendered text: the template's lines, each ended
   // by CR LF.
   EXPECT_EQ(GetClipboardText(), "<title>T</title>\r\n<h1>H</h1>\r\n");
+}
+
+TEST_F(MainForm, APageCanBeMadeWithTheKeyboardAlone)
+{
+  AddTemplate("a.tem", "unused");
+  AddTemplate("b.tem", "<title>%%TITLE%%</title>\n<h1 style=\"color:%%HCOLOR%%\">%%HEADLINE%%</h1>\n" +
+                           BulletSnippet(1) + "\n<p>%%INTRO%%</p>");
+  Create();
+  // Tab moves the focus along the visible fields; fails when control is
+  // not reachable that way.
+  const auto tabTo = [this](TWinControl* control) {
+    for (int i = 0; i < 60 && Form->ActiveControl() != control; ++i) {
+      Display.KeyPress(VK_TAB);
+      Pump();
+    }
+    ASSERT_EQ(Form->ActiveControl(), control);
+  };
+  const auto press = [this](int key) {
+    Display.KeyPress(key);
+    Pump();
+  };
+  // The tool bar's buttons take no focus by design: Start is the one click.
+  Click(Form->btnStart);
+  ASSERT_EQ(Form->ntbMain->PageIndex(), 1);
+  tabTo(Form->cbxTemplates);
+  press(VK_DOWN);
+  EXPECT_EQ(Form->cbxTemplates->Text(), "B");
+
+  tabTo(Form->btnNext);
+  press(VK_SPACE);
+  ASSERT_EQ(Form->ntbMain->PageIndex(), 2);
+  tabTo(Form->edtTitle);
+  Display.Type("Keys only");
+  tabTo(Form->memHeadline);
+  Display.Type("Two\rlines");
+  // The second colour of the list: maroon.
+  tabTo(Form->cbxHColor);
+  press(VK_DOWN);
+  tabTo(Form->memIntroduction);
+  Display.Type("Intro");
+  // The memo's bar follows the typed lines without the mouse.
+  Display.Type("\r2\r3\r4\r5\r6\r7");
+  Pump();
+  ASSERT_NE(Form->memIntroduction->VScrollBar(), nullptr);
+  EXPECT_TRUE(Form->memIntroduction->VScrollBar()->Enabled());
+  EXPECT_EQ(Form->memIntroduction->VScrollBar()->Position(),
+            Form->memIntroduction->Perform(EM_GETFIRSTVISIBLELINE));
+
+  tabTo(Form->btnNext);
+  press(VK_SPACE);
+  ASSERT_EQ(Form->ntbMain->PageIndex(), 3);
+  tabTo(Form->memBullet1);
+  Display.Type("First");
+  tabTo(Form->btnNext);
+  press(VK_SPACE);
+  press(VK_SPACE);
+  ASSERT_EQ(Form->ntbMain->PageIndex(), 5);
+  tabTo(Form->btnFinish);
+  press(VK_RETURN);
+
+  EXPECT_EQ(TTempFolder::Read(Folder.Path() + "Output/squeeze.htm"),
+            "<title>Keys only</title>\r\n<h1 style=\"color:#800000\">Two\r\nlines</h1>\r\n"
+            "<li class=\"list_bullet\" style=\"margin-top: 0px;\">First</li>\r\n<p>Intro\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7</p>\r\n");
+  ASSERT_EQ(Messages->Shown.size(), 1u);
 }
 
 }  // namespace

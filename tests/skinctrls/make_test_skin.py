@@ -16,7 +16,7 @@ import os
 import struct
 import sys
 
-WIDTH, HEIGHT = 240, 120
+WIDTH, HEIGHT = 240, 150
 MAGENTA = (255, 0, 255)
 
 
@@ -90,14 +90,29 @@ def controls_picture(shift):
     p.fill((200, 0, 219, 16), c(90, 90, 90))
     p.fill((200, 20, 219, 36), c(140, 140, 140))
     p.fill((200, 40, 219, 56), c(20, 20, 20))
+    # Edit, 60 x 18: normal and active; the text area is inside a 3-pixel
+    # border with a lighter fill.
+    p.boxed((0, 100, 60, 118), c(240, 220, 200), c(100, 50, 0), 3)
+    p.boxed((60, 100, 120, 118), c(200, 240, 220), c(0, 100, 50), 3)
+    # Memo, 40 x 30: normal and active, 4-pixel borders.
+    p.boxed((120, 60, 160, 90), c(250, 250, 210), c(70, 0, 70), 4)
+    p.boxed((120, 90, 160, 120), c(210, 250, 250), c(0, 70, 70), 4)
+    # Combo box, 60 x 20: the body with its button at the right, and the
+    # hot button.
+    p.boxed((160, 100, 220, 120), c(230, 230, 180), c(60, 60, 20), 2)
+    p.boxed((202, 102, 218, 118), c(180, 180, 230), c(20, 20, 60), 1)
+    p.boxed((220, 102, 236, 118), c(255, 120, 120), c(20, 20, 60), 1)
+    # Drop-down list rows, 40 x 16: normal and selected.
+    p.boxed((120, 20, 160, 36), c(200, 230, 200), c(0, 80, 0), 1)
+    p.boxed((120, 40, 160, 56), c(80, 40, 120), c(0, 80, 0), 1)
     # Spin edit: normal and active bodies with the buttons at the right,
     # then the hot and pressed up and down buttons.
-    p.boxed((0, 100, 60, 120), c(240, 240, 200))
-    p.boxed((60, 100, 120, 120), c(200, 240, 240))
-    p.fill((120, 100, 134, 108), c(255, 0, 0))
-    p.fill((120, 110, 134, 118), c(0, 255, 0))
-    p.fill((140, 100, 154, 108), c(255, 255, 0))
-    p.fill((140, 110, 154, 118), c(0, 255, 255))
+    p.boxed((0, 125, 60, 145), c(240, 240, 200))
+    p.boxed((60, 125, 120, 145), c(200, 240, 240))
+    p.fill((120, 125, 134, 133), c(255, 0, 0))
+    p.fill((120, 135, 134, 143), c(0, 255, 0))
+    p.fill((140, 125, 154, 133), c(255, 255, 0))
+    p.fill((140, 135, 154, 143), c(0, 255, 255))
     return p
 
 
@@ -122,7 +137,7 @@ def description(picture, name, font_colour):
         "[SKINOBJECTS]",
         "count=0",
         "[SKINCONTROLS]",
-        "count=8",
+        "count=12",
         "0=button:button",
         "1=panel:panel",
         "2=groupbox:panel",
@@ -130,7 +145,62 @@ def description(picture, name, font_colour):
         "4=radiobox:checkradio",
         "5=checkbox:checkradio",
         "6=vscrollbar:scrollbar",
-        "7=spinedit:spinedit",
+        "7=edit:edit",
+        "8=memo:memo",
+        "9=combobox:combobox",
+        "10=listbox:listbox",
+        "11=spinedit:spinedit",
+        "[listbox]",
+        "pictureindex=0",
+        "itemrect=120,20,160,36",
+        "activeitemrect=120,40,160,56",
+        "itemleftoffset=2",
+        "itemrightoffset=2",
+        "itemtextrect=3,0,37,16",
+        "fontname=Arial",
+        "fontheight=12",
+        "fontcolor=%d" % font_colour,
+        "activefontcolor=16777215",
+        "[combobox]",
+        "pictureindex=0",
+        "skinrect=160,100,220,120",
+        "lefttoppoint=3,0",
+        "righttoppoint=40,0",
+        "clientrect=3,3,40,17",
+        "buttonrect=42,2,58,18",
+        "activebuttonrect=220,102,236,118",
+        "fontname=Arial",
+        "fontheight=12",
+        "fontcolor=%d" % font_colour,
+        "focusfontcolor=255",
+        "listboxname=listbox",
+        "[edit]",
+        "pictureindex=0",
+        "skinrect=0,100,60,118",
+        "activeskinrect=60,100,120,118",
+        "lefttoppoint=3,0",
+        "righttoppoint=57,0",
+        "clientrect=3,3,57,15",
+        "fontname=Arial",
+        "fontheight=12",
+        "fontcolor=%d" % font_colour,
+        "activefontcolor=255",
+        "disabledfontcolor=8421504",
+        "[memo]",
+        "pictureindex=0",
+        "skinrect=120,60,160,90",
+        "activeskinrect=120,90,160,120",
+        "lefttoppoint=4,4",
+        "righttoppoint=36,4",
+        "leftbottompoint=4,26",
+        "rightbottompoint=36,26",
+        "clientrect=4,4,36,26",
+        "fontname=Arial",
+        "fontheight=14",
+        "fontcolor=%d" % font_colour,
+        "activefontcolor=255",
+        "bgcolor=%d" % 0xE0FFFF,
+        "activebgcolor=%d" % 0xFFFFE0,
         "[button]",
         "pictureindex=0",
         "maskpictureindex=1",
@@ -209,8 +279,8 @@ def description(picture, name, font_colour):
         "downthumbrect=200,40,219,56",
         "[spinedit]",
         "pictureindex=0",
-        "skinrect=0,100,60,120",
-        "activeskinrect=60,100,120,120",
+        "skinrect=0,125,60,145",
+        "activeskinrect=60,125,120,145",
         "lefttoppoint=3,3",
         "righttoppoint=42,3",
         "leftbottompoint=3,17",
@@ -218,10 +288,10 @@ def description(picture, name, font_colour):
         "clientrect=3,3,42,17",
         "upbuttonrect=44,2,58,10",
         "downbuttonrect=44,10,58,18",
-        "activeupbuttonrect=120,100,134,108",
-        "activedownbuttonrect=120,110,134,118",
-        "downupbuttonrect=140,100,154,108",
-        "downdownbuttonrect=140,110,154,118",
+        "activeupbuttonrect=120,125,134,133",
+        "activedownbuttonrect=120,135,134,143",
+        "downupbuttonrect=140,125,154,133",
+        "downdownbuttonrect=140,135,154,143",
         "fontname=Arial",
         "fontheight=14",
         "fontcolor=%d" % font_colour,

@@ -1,0 +1,91 @@
+#pragma once
+// Skinned combo boxes: the framework's drop-down list combo boxes (items,
+// selection, the drop-down list, keys, wheel and incremental search) with
+// the body, button and field drawn from a TbsDataSkinComboBox record.
+//
+// TbsSkinComboLook<Base> adds the skin binding and look to a framework
+// combo box; TbsSkinComboBox, TbsSkinFontComboBox and TbsSkinColorComboBox
+// are it over the plain, the font and the colour combo box.
+
+#include <string>
+
+#include "skinctrls/bsSkinControl.h"
+#include "vcl/ListCtrls.h"
+
+class TbsDataSkinComboBox;
+class TbsDataSkinListBox;
+
+template <class Base>
+class TbsSkinComboLook : public Base, public TbsSkinnable {
+public:
+  explicit TbsSkinComboLook(TComponent* owner);
+  ~TbsSkinComboLook() override;
+
+  TbsSkinData* SkinData() const override { return FSkinData; }
+  void SetSkinData(TbsSkinData* value);
+  const std::string& SkinDataName() const { return FSkinDataName; }
+  void SetSkinDataName(const std::string& value) { FSkinDataName = value; }
+  const TFont& DefaultFont() const { return FDefaultFont; }
+  void SetDefaultFont(const TFont& font);
+  bool UseSkinFont() const { return FUseSkinFont; }
+  void SetUseSkinFont(bool value);
+
+  void ApplySkin() override;
+  void ForgetSkin() override { FRecordIndex = -1; }
+  int RecordIndex() const { return FRecordIndex; }
+  const TbsDataSkinComboBox* ComboRecord() const;
+  // The record the open list's rows take their look from: the section the
+  // combo record names, or null.
+  const TbsDataSkinListBox* ListRecord() const;
+  // The pointer is over the button.
+  bool ButtonHot() const { return FButtonHot; }
+
+  // With a record the skin fixes the height.
+  void SetBounds(int left, int top, int width, int height) override;
+
+  TRect ButtonRect() const override;
+  TRect FieldRect() const override;
+  // Rows of the open list in the skin's row images when a list record
+  // exists; the field and the rest as the framework draws them.
+  void DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state) override;
+
+protected:
+  void Paint() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void WndProc(TMessage& message) override;
+
+private:
+  void ReadSkinRecord();
+  void PaintSkin(const TbsDataSkinComboBox& record, const TBitmap& picture);
+  // The shown entry (or the kept text) in rect with the canvas' font.
+  void DrawShownText(TCanvas& canvas, const TRect& rect);
+  // Entry index's swatch (colour box) and text in rect with the canvas' font.
+  void DrawEntry(TCanvas& canvas, int index, const std::string& text, const TRect& rect);
+  void SetButtonHot(bool hot);
+
+  TbsSkinData* FSkinData = nullptr;
+  std::string FSkinDataName = "combobox";
+  int FRecordIndex = -1;
+  TFont FDefaultFont;
+  bool FUseSkinFont = true;
+  bool FButtonHot = false;
+};
+
+extern template class TbsSkinComboLook<TComboBox>;
+extern template class TbsSkinComboLook<TFontComboBox>;
+extern template class TbsSkinComboLook<TColorBox>;
+
+class TbsSkinComboBox : public TbsSkinComboLook<TComboBox> {
+public:
+  explicit TbsSkinComboBox(TComponent* owner) : TbsSkinComboLook<TComboBox>(owner) {}
+};
+
+class TbsSkinFontComboBox : public TbsSkinComboLook<TFontComboBox> {
+public:
+  explicit TbsSkinFontComboBox(TComponent* owner) : TbsSkinComboLook<TFontComboBox>(owner) {}
+};
+
+class TbsSkinColorComboBox : public TbsSkinComboLook<TColorBox> {
+public:
+  explicit TbsSkinColorComboBox(TComponent* owner) : TbsSkinComboLook<TColorBox>(owner) {}
+};

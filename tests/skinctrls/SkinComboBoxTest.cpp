@@ -1,0 +1,179 @@
+#include "SkinCtrlsTest.h"
+
+#include <cstdlib>
+
+#include "skinctrls/bsSkinComboBox.h"
+#include "vcl/EditCtrls.h"
+
+class SkinComboBoxTest : public SkinCtrlsTest {
+protected:
+  template <class T>
+  T* Make(bool skinned, int left = 10, int top = 10)
+  {
+    auto* box = new T(Form);
+    box->SetParent(Form);
+    if (skinned) {
+      LoadSkin();
+      box->SetSkinData(Skin);
+    }
+    box->SetBounds(left, top, 150, 30);
+    return box;
+  }
+  // Takes the focus away from the combo boxes, which draw their focused
+  // field in other colours.
+  void FocusElsewhere()
+  {
+    auto* sink = new TEdit(Form);
+    sink->SetParent(Form);
+    sink->SetBounds(300, 250, 50, 20);
+    sink->SetFocus();
+    Pump();
+  }
+  // Whether the field shows text in about the colour ink (the glyphs' edges
+  // are smoothed) between x0 and x1.
+  bool FieldHasInk(TControl& control, int x0, int x1, TColor ink)
+  {
+    Pump();
+    const auto near = [ink](TColor c) {
+      int distance = 0;
+      for (int shift : {0, 8, 16})
+        distance += std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((ink >> shift) & 0xFF));
+      return distance < 40;
+    };
+    for (int x = x0; x < x1; ++x)
+      for (int y = 3; y < control.Height() - 3; ++y)
+        if (near(ScreenAt(control, {x, y})))
+          return true;
+    return false;
+  }
+};
+
+TEST_F(SkinComboBoxTest, SkinLookByState)
+{
+  auto* box = Make<TbsSkinComboBox>(true);
+  box->Items().Add("Template 1");
+  box->SetItemIndex(0);
+  ShowForm();
+  FocusElsewhere();
+  EXPECT_EQ(box->Height(), 20);  // the skin's height, not the 30 asked for
+  // The button keeps its place at the right end of the widened body.
+  EXPECT_EQ(box->ButtonRect(), TRect(132, 2, 148, 18));
+  EXPECT_EQ(box->FieldRect(), TRect(3, 3, 130, 17));
+  EXPECT_EQ(ScreenAt(*box, {0, 0}), SkinPixel(160, 100));
+  EXPECT_EQ(ScreenAt(*box, {140, 10}), SkinPixel(210, 110));
+  // The text in the skin's colour.
+  EXPECT_TRUE(FieldHasInk(*box, 3, 80, 0x000080));
+  MoveTo(*box, {140, 10});
+  EXPECT_TRUE(box->ButtonHot());
+  EXPECT_EQ(ScreenAt(*box, {140, 10}), SkinPixel(228, 110));
+  MoveTo(*box, {20, 10});
+  EXPECT_FALSE(box->ButtonHot());
+  EXPECT_EQ(ScreenAt(*box, {140, 10}), SkinPixel(210, 110));
+}
+
+TEST_F(SkinComboBoxTest, FieldShowsKeptTextWithoutSelection)
+{
+  for (const bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skin" : "default look");
+    auto* box = Make<TbsSkinComboBox>(skinned);
+    box->SetText("Template 1");  // no templates: nothing to select
+    ShowForm();
+    FocusElsewhere();
+    ASSERT_EQ(box->ItemIndex(), -1);
+    const TColor ink = skinned ? static_cast<TColor>(0x000080) : ColorToRGB(clWindowText);
+    EXPECT_TRUE(FieldHasInk(*box, 3, 100, ink));
+    delete box;
+  }
+  // A font the list lacks leaves the shown name as it was.
+  auto* fonts = Make<TbsSkinFontComboBox>(true);
+  fonts->SetFontName("Arial");
+  fonts->SetFontName("No Such Family 42");
+  EXPECT_EQ(fonts->ItemIndex(), -1);
+  EXPECT_EQ(fonts->FontName(), "Arial");
+}
+
+TEST_F(SkinComboBoxTest, ListOpensWhereTheWorkAreaLeavesRoom)
+{
+  // Two monitors side by side; the second is shorter.
+  Display.SetMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 738}}, {{1024, 0, 1824, 600}, {1024, 0, 1824, 570}}});
+  struct Case {
+    TPoint form;     // screen position of the form
+    bool above;      // the list opens above the box
+    int rightLimit;  // the list ends at or before this x
+  };
+  const Case cases[] = {
+      {{100, 100}, false, 1024},
+      {{100, 738 - 60}, true, 1024},    // bottom of the first monitor
+      {{1100, 570 - 60}, true, 1824},   // bottom of the second, shorter one
+      {{1824 - 100, 100}, false, 1824}, // right edge: moved left onto the monitor
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "form at " << c.form.X << "," << c.form.Y);
+    Form->SetBounds(c.form.X, c.form.Y, 400, 300);
+    auto* box = Make<TbsSkinComboBox>(false);
+    for (int i = 0; i < 12; ++i)
+      box->Items().Add("Entry " + std::to_string(i));
+    box->SetItemIndex(0);
+    ShowForm();
+    box->SetDroppedDown(true);
+    Pump();
+    ASSERT_TRUE(box->DroppedDown());
+    const TRect list = GetWindowRect(box->ListBox().Handle());
+    const TRect field = GetWindowRect(box->Handle());
+    if (c.above)
+      EXPECT_EQ(list.Bottom, field.Top);
+    else
+      EXPECT_EQ(list.Top, field.Bottom);
+    EXPECT_LE(list.Right, c.rightLimit);
+    box->SetDroppedDown(false);
+    delete box;
+  }
+}
+
+TEST_F(SkinComboBoxTest, ColorBoxSelectionRules)
+{
+  auto* box = Make<TbsSkinColorComboBox>(true);
+  ShowForm();
+  FocusElsewhere();
+  ASSERT_EQ(box->Items().Count(), 50);
+  EXPECT_EQ(box->Colors(0), clBlack);
+  EXPECT_EQ(box->Colors(49), clWindowText);
+  for (int i = 0; i < 50; ++i)
+    EXPECT_TRUE(box->Colors(i) != clNone && box->Colors(i) != clDefault) << i;
+  EXPECT_EQ(box->ItemIndex(), 0);
+
+  // A colour the list lacks: nothing selected, an empty field.
+  box->SetSelected(RGB(86, 52, 18));
+  EXPECT_EQ(box->ItemIndex(), -1);
+  EXPECT_EQ(box->Selected(), TColorBox::NoColorSelected);
+  EXPECT_FALSE(FieldHasInk(*box, 3, 120, 0x000080));
+  // Pure blue is the standard blue entry.
+  box->SetSelected(0x00FF0000);
+  ASSERT_GE(box->ItemIndex(), 0);
+  EXPECT_EQ(box->Colors(box->ItemIndex()), clBlue);
+  EXPECT_EQ(box->Selected(), clBlue);
+  EXPECT_TRUE(FieldHasInk(*box, 3, 120, 0x000080));
+}
+
+TEST_F(SkinComboBoxTest, OpenListDrawsRowsFromTheListSection)
+{
+  auto* box = Make<TbsSkinComboBox>(true);
+  for (int i = 0; i < 5; ++i)
+    box->Items().Add("Entry " + std::to_string(i));
+  box->SetItemIndex(2);
+  ShowForm();
+  // Rows as high as the skin's row image; 5 entries: 5 rows, all shown.
+  EXPECT_EQ(box->ItemHeight(), 16);
+  box->SetDroppedDown(true);
+  Pump();
+  TCustomListBox& list = box->ListBox();
+  EXPECT_EQ(list.VisibleRows(), 5);
+  EXPECT_FALSE(list.ScrollBarShown());
+  const TRect normal = list.ItemRect(0);
+  const TRect selected = list.ItemRect(2);
+  // The row images' frames and fills, away from the text.
+  EXPECT_EQ(ScreenAt(list, {normal.Left, normal.Top}), SkinPixel(120, 20));
+  EXPECT_EQ(ScreenAt(list, {normal.Right - 3, normal.Top + 8}), SkinPixel(150, 28));
+  EXPECT_EQ(ScreenAt(list, {selected.Right - 3, selected.Top + 8}), SkinPixel(150, 48));
+  box->SetDroppedDown(false);
+}
