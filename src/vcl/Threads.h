@@ -53,6 +53,10 @@ private:
 
 class TThread {
 public:
+  // A thread made with createSuspended false starts inside this constructor,
+  // before a derived class's constructor has run, and may call Execute on an
+  // object that is not whole yet: a derived class makes it suspended and
+  // calls Start when its construction is done.
   explicit TThread(bool createSuspended);
   // Terminates and waits for the thread unless it frees itself.
   virtual ~TThread();

@@ -40,6 +40,21 @@ TEST(DebugDataDwarf, ReaderAgreesWithLibdwOnTheDemoProgram)
       int number = 0;
       if (line == nullptr || dwarf_lineno(line, &number) != 0)
         continue;
+      // A row below the program's code is one of a function the linker
+      // dropped; libdw's answer from it is stale and the reader must have
+      // no line there.
+      Dwarf_Addr lineAddress = 0;
+      ASSERT_EQ(dwarf_lineaddr(line, &lineAddress), 0);
+      if (lineAddress < handle) {
+        TZidudaDebugInfo info;
+        ++compared;
+        if (reader.Lookup(address, info)) {
+          ++mismatched;
+          ADD_FAILURE() << std::hex << address << " " << functions[i].Name << ": no code rows, reader "
+                        << info.Unit << ":" << std::dec << info.Line;
+        }
+        continue;
+      }
       std::string source = dwarf_linesrc(line, nullptr, nullptr);
       source = source.substr(source.rfind('/') + 1).substr(0, 255);
       if (source.find('.') == std::string::npos)

@@ -84,9 +84,12 @@ __attribute__((noinline)) void CallAbort()
   std::abort();
 }
 
+// Made suspended and started once whole: a thread started from TThread's own
+// constructor could call Execute before this class's part of the object
+// exists.
 class TDemoThread : public TThread {
 public:
-  TDemoThread() : TThread(false) {}
+  TDemoThread() : TThread(true) {}
 
 protected:
   void Execute() override { RaiseInThread(); }
@@ -211,6 +214,7 @@ int main(int argc, char** argv)
     Abort();
   } else if (road == "thread") {
     TDemoThread thread;
+    thread.Start();
     thread.WaitFor();
   } else if (road == "uncaught") {
     RaiseUncaught();

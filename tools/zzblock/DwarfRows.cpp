@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "LineSequences.h"
 #include "base/Exception.h"
 #include "crash/ProcessModules.h"
 
@@ -67,6 +68,22 @@ uint64_t LowestLoadAddress(Elf* elf)
   return lowest == UINT64_MAX ? 0 : lowest;
 }
 
+// The executable segments' address ranges.
+TCodeRanges CodeSegments(Elf* elf)
+{
+  TCodeRanges ranges;
+  size_t count = 0;
+  if (elf_getphdrnum(elf, &count) != 0)
+    return ranges;
+  for (size_t i = 0; i < count; ++i) {
+    GElf_Phdr header;
+    if (gelf_getphdr(elf, static_cast<int>(i), &header) != nullptr && header.p_type == PT_LOAD &&
+        (header.p_flags & PF_X) != 0)
+      ranges.emplace_back(header.p_vaddr, header.p_vaddr + header.p_memsz);
+  }
+  return ranges;
+}
+
 }  // namespace
 
 std::string DebugDataName(const std::string& qualified)
@@ -102,6 +119,7 @@ TDwarfModule ReadDwarfRows(const std::string& fileName)
   }
   TDwarfModule module;
   module.Handle = LowestLoadAddress(dwarf_getelf(dwarf));
+  const TCodeRanges segments = CodeSegments(dwarf_getelf(dwarf));
 
   std::vector<TFunction> functions;
   Dwarf_Off offset = 0, next = 0;
@@ -138,21 +156,11 @@ TDwarfModule ReadDwarfRows(const std::string& fileName)
   if (module.Rows.empty())
     throw EReadError(fileName + " has no DWARF line table (build it with -g)");
 
-  // By address; where one sequence ends and another starts at the same
-  // address, the end comes first. Of several rows at one address the last
-  // one tells the line.
-  std::stable_sort(module.Rows.begin(), module.Rows.end(), [](const TDebugRow& a, const TDebugRow& b) {
-    if (a.Address != b.Address)
-      return a.Address < b.Address;
-    return a.EndSequence && !b.EndSequence;
-  });
-  std::vector<TDebugRow> rows;
-  for (TDebugRow& row : module.Rows) {
-    if (!rows.empty() && rows.back().Address == row.Address && rows.back().EndSequence == row.EndSequence)
-      rows.back() = std::move(row);
-    else
-      rows.push_back(std::move(row));
-  }
+  // One table by address over every unit's sequences; a sequence of one
+  // unit that lies inside another unit's sequence does not cut that one off.
+  std::vector<TDebugRow> rows = MergeLineSequences(module.Rows, segments);
+  if (rows.empty())
+    throw EReadError(fileName + " has no DWARF line rows inside its code");
 
   std::sort(functions.begin(), functions.end(),
             [](const TFunction& a, const TFunction& b) { return a.Low < b.Low; });
