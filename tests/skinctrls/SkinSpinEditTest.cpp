@@ -213,14 +213,14 @@ TEST_F(SkinSpinEdit, TheSkinFixesTheHeightAndDrawsTheButtonStates)
   const TPoint up = UpButton(*spin);
   // The focused field shows the active body, its right part at the end.
   ASSERT_TRUE(spin->IsActive());
-  EXPECT_EQ(ScreenAt(*spin, up), SkinPixel(60 + 51, 100 + 6));
+  EXPECT_EQ(ScreenAt(*spin, up), SkinPixel(60 + 51, 125 + 6));
   MoveTo(*spin, up);
-  EXPECT_EQ(ScreenAt(*spin, up), SkinPixel(127, 104));  // hot
+  EXPECT_EQ(ScreenAt(*spin, up), SkinPixel(127, 129));  // hot
   Press(*spin, up);
-  EXPECT_EQ(ScreenAt(*spin, up), SkinPixel(147, 104));  // pressed
+  EXPECT_EQ(ScreenAt(*spin, up), SkinPixel(147, 129));  // pressed
   Release(*spin, up);
   MoveTo(*spin, DownButton(*spin));
-  EXPECT_EQ(ScreenAt(*spin, DownButton(*spin)), SkinPixel(127, 114));
+  EXPECT_EQ(ScreenAt(*spin, DownButton(*spin)), SkinPixel(127, 139));
 
   // Without a skin: the default look at any height.
   NotifySkinControls(*Form, SKINMSG_BEFORECHANGE, Skin);
