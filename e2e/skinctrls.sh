@@ -34,7 +34,10 @@ done
 [ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
-client_origin
+# The test skin describes controls only, no window frame: the skinned frame
+# then gives the whole window to the client area.
+cx=$X
+cy=$Y
 client_pixel() { pixel "$1" $((cx + $2)) $((cy + $3)); }
 shot() { sleep 0.5; import -window root "$1"; }
 
@@ -60,7 +63,9 @@ cp "$work/hot.png" "$artefacts/skinctrls.png"
 # Step 2's fields in the skin: the title edit, the memos and the combo boxes.
 xdotool mousemove $((cx + 68)) $((cy + 16)) click 1
 sleep 0.3
-xdotool mousemove $((cx + 180)) $((cy + 505)) click 1
+# Next sits in the wizard bar, which is docked above the link strip at the
+# bottom of the client area (the window's height here): 51 pixels up.
+xdotool mousemove $((cx + 180)) $((cy + HEIGHT - 51)) click 1
 sleep 0.3
 xdotool mousemove $((cx + 700)) $((cy + 40))
 shot "$work/step2.png"
