@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
@@ -134,24 +135,30 @@ std::vector<uint8_t> TbsCompressedStoredSkin::Decompress() const
   z.next_in = const_cast<Bytef*>(FCompressedData.Memory());
   z.avail_in = static_cast<uInt>(FCompressedData.Data().size());
 
-  // Inflated straight into the result, which grows by doubling: zlib then
-  // keeps no copy of its own window beyond the last piece, and nothing is
-  // copied piece by piece.
-  std::vector<uint8_t> payload;
+  // Inflated straight into one buffer that grows by doubling (and is not
+  // cleared first): zlib then keeps no copy of its own window beyond the
+  // last piece, and nothing is copied piece by piece.
+  std::unique_ptr<uint8_t[]> buffer;
+  size_t capacity = 0;
   size_t produced = 0;
   int status = Z_OK;
   try {
     while (status != Z_STREAM_END) {
-      if (produced == payload.size()) {
-        if (payload.size() >= static_cast<size_t>(bsMaxPayloadSize))
+      if (produced == capacity) {
+        if (capacity >= static_cast<size_t>(bsMaxPayloadSize))
           throw EZDecompressionError("compression error");
-        const size_t grown = std::max<size_t>(bsInflatePieceSize, payload.size() * 2);
-        payload.resize(std::min(grown, static_cast<size_t>(bsMaxPayloadSize)));
+        const size_t grown = std::min(std::max<size_t>(bsInflatePieceSize, capacity * 2),
+                                      static_cast<size_t>(bsMaxPayloadSize));
+        std::unique_ptr<uint8_t[]> larger(new uint8_t[grown]);
+        if (produced > 0)
+          std::memcpy(larger.get(), buffer.get(), produced);
+        buffer = std::move(larger);
+        capacity = grown;
       }
-      z.next_out = payload.data() + produced;
-      z.avail_out = static_cast<uInt>(payload.size() - produced);
+      z.next_out = buffer.get() + produced;
+      z.avail_out = static_cast<uInt>(capacity - produced);
       status = inflate(&z, Z_NO_FLUSH);
-      const size_t piece = payload.size() - produced - z.avail_out;
+      const size_t piece = capacity - produced - z.avail_out;
       // Z_BUF_ERROR with nothing produced means the input ran out before the
       // stream's end: the data is cut short.
       if (status == Z_NEED_DICT || status < 0 || (status == Z_BUF_ERROR && piece == 0) ||
@@ -164,8 +171,7 @@ std::vector<uint8_t> TbsCompressedStoredSkin::Decompress() const
     throw;
   }
   inflateEnd(&z);
-  payload.resize(produced);
-  return payload;
+  return std::vector<uint8_t>(buffer.get(), buffer.get() + produced);
 }
 
 void TbsCompressedStoredSkin::DecompressTo(TStream& target) const
