@@ -106,7 +106,14 @@ TEST_P(CrashRoads, EndInOneCompleteLogEntry)
     }
   }
   EXPECT_TRUE(found) << log;
-  if (std::string(road.Name) != "abort") {
+  // The scan reads return addresses off the raw stack. The address
+  // sanitizer's larger frames leave stale ones above a worker thread's raise
+  // point, so there the raise is only required among the top frames.
+  bool exactTop = std::string(road.Name) != "abort";
+#if defined(__SANITIZE_ADDRESS__)
+  exactTop = exactTop && std::string(road.Name) != "thread";
+#endif
+  if (exactTop) {
     EXPECT_EQ(stack[0].Procedure, road.Procedure) << log;
   }
 
