@@ -13,7 +13,7 @@
 
 namespace {
 
-struct TButtonSpec {
+struct TButtonEntry {
   TbsMessageButton Bit;
   const char* Name;
   const char* Caption;
@@ -21,7 +21,7 @@ struct TButtonSpec {
   const char* Key;
 };
 
-constexpr TButtonSpec ButtonSpecs[] = {
+constexpr TButtonEntry ButtonEntries[] = {
     {buttonYes, "Yes", "&Yes", mrYes, "MSG_BTN_YES"},
     {buttonNo, "No", "&No", mrNo, "MSG_BTN_NO"},
     {buttonOK, "OK", "OK", mrOk, "MSG_BTN_OK"},
@@ -35,12 +35,12 @@ constexpr TButtonSpec ButtonSpecs[] = {
     {buttonHelp, "Help", "&Help", 0, "MSG_BTN_HELP"},
 };
 
-struct TKindSpec {
+struct TKindEntry {
   const char* Caption;
   const char* Key;
 };
 
-constexpr TKindSpec KindSpecs[] = {
+constexpr TKindEntry KindEntries[] = {
     {"Warning", "MSG_CAP_WARNING"},
     {"Error", "MSG_CAP_ERROR"},
     {"Information", "MSG_CAP_INFORMATION"},
@@ -197,13 +197,13 @@ std::unique_ptr<TbsMessageForm> TbsSkinMessage::CreateMessageForm(const std::str
 
   const int buttonHeight = ButtonHeight();
   int count = 0;
-  for (const TButtonSpec& spec : ButtonSpecs)
-    if (buttons & spec.Bit)
+  for (const TButtonEntry& entry : ButtonEntries)
+    if (buttons & entry.Bit)
       ++count;
   const int rowWidth = count == 0 ? 0 : count * MessageButtonWidth + (count - 1) * MessageButtonSpacing;
 
   if (kind >= kindWarning && kind < kindCustom)
-    form->SetCaption(Caption(KindSpecs[kind].Key, KindSpecs[kind].Caption));
+    form->SetCaption(Caption(KindEntries[kind].Key, KindEntries[kind].Caption));
   else
     form->SetCaption(Application != nullptr ? Application->Title() : std::string());
 
@@ -248,13 +248,13 @@ std::unique_ptr<TbsMessageForm> TbsSkinMessage::CreateMessageForm(const std::str
   int left = (form->ClientWidth() - rowWidth) / 2;
   const int top = form->ClientHeight() - buttonHeight - 10;
   TbsSkinButton* focus = nullptr;
-  for (const TButtonSpec& spec : ButtonSpecs) {
-    if (!(buttons & spec.Bit))
+  for (const TButtonEntry& entry : ButtonEntries) {
+    if (!(buttons & entry.Bit))
       continue;
     auto* button = new TbsSkinButton(form.get());
-    button->SetName(spec.Name);
+    button->SetName(entry.Name);
     button->SetParent(form.get());
-    button->SetCaption(Caption(spec.Key, spec.Caption));
+    button->SetCaption(Caption(entry.Key, entry.Caption));
     button->SetCanFocused(true);
     button->SetDefaultHeight(buttonHeight);
     button->SetDefaultFont(FDefaultButtonFont);
@@ -262,10 +262,10 @@ std::unique_ptr<TbsMessageForm> TbsSkinMessage::CreateMessageForm(const std::str
     button->SetSkinDataName(FButtonSkinDataName);
     button->SetSkinData(FCtrlSkinData);
     button->SetBounds(left, top, MessageButtonWidth, buttonHeight);
-    button->SetModalResult(spec.Result);
-    button->SetDefault(spec.Bit == defaultBit);
-    button->SetCancel(spec.Bit == cancelBit);
-    if (focus == nullptr || spec.Bit == defaultBit)
+    button->SetModalResult(entry.Result);
+    button->SetDefault(entry.Bit == defaultBit);
+    button->SetCancel(entry.Bit == cancelBit);
+    if (focus == nullptr || entry.Bit == defaultBit)
       focus = button;
     left += MessageButtonWidth + MessageButtonSpacing;
   }

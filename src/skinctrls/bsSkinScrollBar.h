@@ -4,8 +4,8 @@
 // track repeats (once at once, then after 550 ms every 50 ms), the thumb can
 // be dragged, and every part has a normal, hot and pressed look.
 //
-// Part 1, the "up" button, increases Position; part 2, the "down" button,
-// decreases it. Horizontally the down button is at the left; vertically it
+// Button 1, the "up" button, increases Position; button 2, the "down"
+// button, decreases it. Horizontally the down button is at the left; vertically it
 // is at the top.
 
 #include <functional>

@@ -19,13 +19,13 @@ std::string MessageDlgCaption(TMsgDlgType type)
 
 namespace {
 
-struct TButtonSpec {
+struct TButtonEntry {
   TMsgDlgButton Button;
   const char* Caption;
   TModalResult Result;
 };
 
-constexpr TButtonSpec ButtonSpecs[] = {
+constexpr TButtonEntry ButtonEntries[] = {
     {mbYes, "&Yes", mrYes},       {mbNo, "&No", mrNo},           {mbOK, "OK", mrOk},
     {mbCancel, "Cancel", mrCancel}, {mbAbort, "&Abort", mrAbort}, {mbRetry, "&Retry", mrRetry},
     {mbIgnore, "&Ignore", mrIgnore},
@@ -60,26 +60,26 @@ public:
     text->SetWordWrap(true);
     text->SetBounds(margin, margin, measure.Width(), measure.Height());
 
-    std::vector<const TButtonSpec*> shown;
-    for (const TButtonSpec& spec : ButtonSpecs)
-      if (buttons & spec.Button)
-        shown.push_back(&spec);
+    std::vector<const TButtonEntry*> shown;
+    for (const TButtonEntry& entry : ButtonEntries)
+      if (buttons & entry.Button)
+        shown.push_back(&entry);
     if (shown.empty())
-      shown.push_back(&ButtonSpecs[2]);
+      shown.push_back(&ButtonEntries[2]);
     const int buttonsWidth = static_cast<int>(shown.size()) * (buttonWidth + gap) - gap;
     const int clientWidth = std::max(measure.Width(), buttonsWidth) + 2 * margin;
     const int buttonsTop = margin + measure.Height() + margin;
     int left = (clientWidth - buttonsWidth) / 2;
     bool first = true;
-    for (const TButtonSpec* spec : shown) {
+    for (const TButtonEntry* entry : shown) {
       auto* button = new TButton(this);
       button->SetParent(this);
-      button->SetCaption(spec->Caption);
-      button->SetModalResult(spec->Result);
+      button->SetCaption(entry->Caption);
+      button->SetModalResult(entry->Result);
       button->SetBounds(left, buttonsTop, buttonWidth, buttonHeight);
       if (first)
         button->SetDefault(true);
-      if (spec->Result == mrCancel || shown.size() == 1)
+      if (entry->Result == mrCancel || shown.size() == 1)
         button->SetCancel(true);
       if (first)
         SetActiveControl(button);

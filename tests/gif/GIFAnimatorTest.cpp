@@ -46,7 +46,7 @@ std::string Letters(const TBitmap& bitmap)
   return letters;
 }
 
-struct TFrameSpec {
+struct TFramePlan {
   int Left;
   std::string Pixels;
   int Disposal;
@@ -55,15 +55,15 @@ struct TFrameSpec {
 };
 
 // An image of one-row frames on a logical screen as wide as the widest.
-void BuildImage(TGIFImage& image, const std::vector<TFrameSpec>& frames)
+void BuildImage(TGIFImage& image, const std::vector<TFramePlan>& frames)
 {
   image.Clear();
-  for (const TFrameSpec& spec : frames) {
-    const int index = image.AppendFrame(Row(spec.Pixels), {spec.Left, 0});
+  for (const TFramePlan& plan : frames) {
+    const int index = image.AppendFrame(Row(plan.Pixels), {plan.Left, 0});
     TGIFFrame& frame = image.Frame(index);
-    frame.SetDisposal(spec.Disposal);
-    frame.SetKeyColor(spec.Keyed ? clFuchsia : clNone);
-    frame.SetDisplayTime(static_cast<uint16_t>(spec.DisplayTime));
+    frame.SetDisposal(plan.Disposal);
+    frame.SetKeyColor(plan.Keyed ? clFuchsia : clNone);
+    frame.SetDisplayTime(static_cast<uint16_t>(plan.DisplayTime));
   }
   image.SetActiveFrame(0);
 }
@@ -132,7 +132,7 @@ TEST_F(GIFAnimator, ComposesEveryFrameByTheDisposalOfTheOneBefore)
 {
   struct TCase {
     const char* Name;
-    std::vector<TFrameSpec> Frames;
+    std::vector<TFramePlan> Frames;
     std::vector<std::string> Expected;  // the composed screen after each frame
   } cases[] = {
       {"none and keep draw over what is there, the key colour left out",
