@@ -71,16 +71,19 @@ TMemIniFile::TSection& TMemIniFile::AddSection(const std::string& name)
 
 const TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& name) const
 {
-  const auto found = FSectionIndex.find(UpperCase(name));
-  return found == FSectionIndex.end() ? nullptr : &FSections[found->second];
+  const int index = SectionIndex(name);
+  return index < 0 ? nullptr : &FSections[static_cast<size_t>(index)];
 }
 
 const TMemIniFile::TEntry* TMemIniFile::FindEntry(const std::string& section, const std::string& key) const
 {
   const TSection* found = FindSection(section);
-  if (found == nullptr)
-    return nullptr;
-  for (const TEntry& entry : found->Entries)
+  return found != nullptr ? FindEntryIn(*found, key) : nullptr;
+}
+
+const TMemIniFile::TEntry* TMemIniFile::FindEntryIn(const TSection& section, std::string_view key)
+{
+  for (const TEntry& entry : section.Entries)
     if (SameText(entry.Key, key))
       return &entry;
   return nullptr;
@@ -168,10 +171,8 @@ const std::string* TMemIniFile::FindValue(int sectionIndex, std::string_view key
 {
   if (sectionIndex < 0 || static_cast<size_t>(sectionIndex) >= FSections.size())
     return nullptr;
-  for (const TEntry& entry : FSections[static_cast<size_t>(sectionIndex)].Entries)
-    if (SameText(entry.Key, key))
-      return &entry.Value;
-  return nullptr;
+  const TEntry* entry = FindEntryIn(FSections[static_cast<size_t>(sectionIndex)], key);
+  return entry != nullptr ? &entry->Value : nullptr;
 }
 
 int TMemIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const

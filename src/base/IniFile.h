@@ -77,6 +77,7 @@ private:
   };
   const TSection* FindSection(const std::string& name) const;
   const TEntry* FindEntry(const std::string& section, const std::string& key) const;
+  static const TEntry* FindEntryIn(const TSection& section, std::string_view key);
   TSection& AddSection(const std::string& name);
   // One line of the text; `current` is the section lines go into.
   void AddLine(std::string_view line, TSection*& current);
