@@ -17,7 +17,9 @@ trap cleanup EXIT
 # display counts as ready only while our own server runs: a server of another
 # script still going away on the same number would answer too.
 start_xvfb() {
-  local number=90
+  # A number of this script's own: one a server has just given up is not
+  # always open to new clients at once.
+  local number=$((100 + $$ % 400))
   for _ in $(seq 20); do
     while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
     export DISPLAY=":$number"
