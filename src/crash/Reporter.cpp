@@ -19,6 +19,7 @@
 #include "crash/DebugData.h"
 #include "crash/FaultSignals.h"
 #include "crash/FreezeWatcher.h"
+#include "crash/LastFailure.h"
 #include "crash/LogFile.h"
 #include "crash/OptionBlock.h"
 #include "crash/ProcessModules.h"
@@ -168,8 +169,8 @@ void SaveLog(const TReportTexts& texts, const TZidudaModuleOptions& options)
     TLogFile log(options.LogFileName());
     log.AddReport(texts.ReportText, options.ErrorsToKeep());
     log.WriteLog();
-  } catch (const Exception& error) {
-    DebugOutput("[WARNING] - Code: eeLogError - Message: \"[Log] " + error.Message() + "\"");
+  } catch (...) {
+    SetLastFailureFromCurrent(eeLogError, "Log");
   }
 }
 
