@@ -18,7 +18,17 @@
 //                  runs on a virtual clock)
 // --log DIR writes the log into DIR; --quiet turns the dialog and the mail
 // off; --screen uses the real display instead of an in-memory one.
+//
+// --send mails the log after a road that goes on (handler, divzero, thread,
+// twice, filtered), the way the reporter mails a report:
+//   --send-mode N       1 mail client, 2 SMTP server (default), 3 each
+//                       recipient's mail exchanger
+//   --smtp-host HOST    --smtp-port PORT    --smtp-user USER
+//   --smtp-password PW  --from ADDRESS      --to ADDRESSES (, or ; between)
+//   --dns-server IP     --dns-port PORT     (mode 3: instead of resolv.conf)
+//   --screenshot        attach the temporary folder's Screenshot.png
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -27,7 +37,11 @@
 
 #include "app/StartUp.h"
 #include "base/Exception.h"
+#include "base/FileUtils.h"
+#include "crash/LastFailure.h"
 #include "crash/Reporter.h"
+#include "crash/SendReport.h"
+#include "crash/SendSettings.h"
 #include "crash/ZidudaOptions.h"
 #include "vcl/Forms.h"
 #include "vcl/Threads.h"
@@ -150,19 +164,122 @@ int RunWindowRoad(const std::string& road, int raises)
   return 0;
 }
 
+// Prints the progress an SMTP send would show in its dialog.
+class TPrintedProgress : public ISendProgress {
+public:
+  void Open() override { std::printf("crashdemo: sending\n"); }
+  void SetStatus(const std::string& line) override { std::printf("crashdemo: %s\n", line.c_str()); }
+  void SetPosition(int percent) override
+  {
+    if (percent == 100)
+      std::printf("crashdemo: 100%%\n");
+  }
+  void Close() override { std::printf("crashdemo: sending done\n"); }
+};
+
+struct TSendArguments {
+  bool Send = false, Screenshot = false;
+  int Mode = -1;
+  std::string Host, User, Password, From, To, DnsServer;
+  int Port = -1, DnsPort = -1;
+};
+
+// Takes one send option at argv[i]; false when it is none.
+bool ReadSendArgument(int argc, char** argv, int& i, TSendArguments& send)
+{
+  const std::string name = argv[i];
+  if (name == "--send") {
+    send.Send = true;
+    return true;
+  }
+  if (name == "--screenshot") {
+    send.Screenshot = true;
+    return true;
+  }
+  if (i + 1 >= argc)
+    return false;
+  const std::string value = argv[i + 1];
+  if (name == "--send-mode")
+    send.Mode = std::atoi(value.c_str());
+  else if (name == "--smtp-host")
+    send.Host = value;
+  else if (name == "--smtp-port")
+    send.Port = std::atoi(value.c_str());
+  else if (name == "--smtp-user")
+    send.User = value;
+  else if (name == "--smtp-password")
+    send.Password = value;
+  else if (name == "--from")
+    send.From = value;
+  else if (name == "--to")
+    send.To = value;
+  else if (name == "--dns-server")
+    send.DnsServer = value;
+  else if (name == "--dns-port")
+    send.DnsPort = std::atoi(value.c_str());
+  else
+    return false;
+  ++i;
+  return true;
+}
+
+// Mails the log the road wrote. Returns the exit code: 0 sent, 4 not sent.
+int SendTheLog(TZidudaModuleOptionsEx& options, const TSendArguments& send)
+{
+  options.SetSendMode(static_cast<uint8_t>(send.Mode >= 0 ? send.Mode : 2));
+  if (!send.Host.empty())
+    options.SetSmtpHost(send.Host);
+  if (send.Port >= 0)
+    options.SetSmtpPort(static_cast<uint16_t>(send.Port));
+  options.SetSmtpUserID(send.User);
+  options.SetSmtpPassword(send.Password);
+  if (!send.From.empty())
+    options.SetSmtpFrom(send.From);
+  if (!send.To.empty())
+    options.SetMailAddresses(send.To);
+  if (!send.DnsServer.empty()) {
+    SendSettings().ResolvConf.clear();
+    SendSettings().FallbackDnsServers = {send.DnsServer};
+  }
+  if (send.DnsPort >= 0)
+    SendSettings().DnsPort = static_cast<uint16_t>(send.DnsPort);
+
+  std::string mailText;
+  try {
+    mailText = ReadFileBytes(options.LogFileName());
+  } catch (const Exception& error) {
+    std::fprintf(stderr, "crashdemo: no log to send: %s\n", error.Message().c_str());
+    return 4;
+  }
+  TPrintedProgress progress;
+  TSendHooks hooks;
+  hooks.Progress = &progress;
+  if (SendReport(options, mailText, send.Screenshot, hooks)) {
+    std::printf("crashdemo: report sent to %s\n", options.MailAddresses().c_str());
+    return 0;
+  }
+  const TZezevoZivFailure failure = LastFailure();
+  std::fprintf(stderr, "crashdemo: report not sent (%s): %s\n", ErrorCodeName(failure.Code),
+               failure.Message.c_str());
+  return 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
   KeepStartState(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: crashdemo ROAD [--log DIR] [--quiet] [--screen]\n");
+    std::fprintf(stderr, "usage: crashdemo ROAD [--log DIR] [--quiet] [--screen] [--send [send options]]\n");
     return 2;
   }
   const std::string road = argv[1];
   std::string logFolder;
   bool quiet = false, screen = false;
+  TSendArguments send;
   for (int i = 2; i < argc; ++i) {
+    if (ReadSendArgument(argc, argv, i, send))
+      continue;
     if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc)
       logFolder = argv[++i];
     else if (std::strcmp(argv[i], "--quiet") == 0)
@@ -230,5 +347,7 @@ int main(int argc, char** argv)
   }
   SetDisplay(nullptr);
   std::printf("crashdemo: %s done, %d error(s) reported\n", road.c_str(), ErrorCount());
+  if (send.Send && result == 0)
+    result = SendTheLog(options, send);
   return result;
 }
