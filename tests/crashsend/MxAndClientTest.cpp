@@ -66,10 +66,11 @@ protected:
 
   // A script in a folder of its own that writes each argument, ended by a
   // NUL byte, to `record` and exits with `status`.
-  void FakeProgram(const std::string& name, int status)
+  void FakeProgram(const std::string& name, int status, const std::string& before = "")
   {
     const std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" +
-                               FBin->File(name + ".args") + "'\nexit " + std::to_string(status) + "\n";
+                               FBin->File(name + ".args") + "'\n" + before + "\nexit " + std::to_string(status) +
+                               "\n";
     const std::string file = FBin->Write(name, script);
     ::chmod(file.c_str(), 0755);
   }
@@ -240,4 +241,17 @@ TEST_F(SendModeTest, FailedMailClientFallsBackToTheMailtoHandler)
                                           "%0D%0AR%201"}))
           << e.what;
   }
+}
+
+TEST_F(SendModeTest, MailClientStillOpenAfterTheWaitHasTheMessage)
+{
+  // A client that keeps running (its compose window open) is not waited for.
+  FakeProgram("xdg-email", 1, "/bin/sleep 3");
+  FakeProgram("xdg-open", 0);
+  UseFakePath();
+  SendSettings().MailClientTimeoutMs = 200;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(SendReport(Options(1, "a@x.test"), "report", false, {}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_TRUE(Arguments("xdg-open").empty());
 }
