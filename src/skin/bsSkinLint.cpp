@@ -250,8 +250,10 @@ void TLintFieldReader::Boolean(const char* field, const char* key, bool& value)
 {
   const std::string* raw = Raw(field, key);
   int number = 0;
-  if (raw != nullptr && ParseNumber(key, *raw, number, 0) && number != 0 && number != 1)
+  if (raw != nullptr && (!TMemIniFile::ParseInteger(*raw, number) || (number != 0 && number != 1))) {
     FLint.Warning(FSection, key, Format("'%s' reads as false; only 1 is true", raw->c_str()));
+    number = 0;
+  }
   value = number == 1;
   FFields.Numbers[field] = value ? 1 : 0;
 }
