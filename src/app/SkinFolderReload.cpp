@@ -1,0 +1,74 @@
+#include "app/SkinFolderReload.h"
+
+#include "base/Clock.h"
+#include "base/Exception.h"
+#include "base/StrUtils.h"
+#include "os/FolderWatch.h"
+#include "skin/bsSkinFolder.h"
+#include "vcl/Forms.h"
+
+TSkinFolderReload::TSkinFolderReload(TComponent* owner, TbsSkinData& data, std::string folder,
+                                     std::function<void(const std::string&)> showError)
+    : TComponent(owner), FData(data), FFolder(std::move(folder)), FShowError(std::move(showError))
+{
+}
+
+TSkinFolderReload::~TSkinFolderReload() = default;
+
+bool TSkinFolderReload::Load()
+{
+  try {
+    LoadSkinFolder(FData, FFolder);
+    FLastError.clear();
+    FErrorPending = false;
+    ++FLoads;
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+  } catch (const std::exception& e) {
+    FLastError = e.what();
+  }
+  FErrorPending = true;
+  return false;
+}
+
+void TSkinFolderReload::Start()
+{
+  FWatch = std::make_unique<TFolderWatch>(FFolder);
+  FTimer = new TTimer(this);
+  FTimer->SetInterval(PollInterval);
+  FTimer->SetOnTimer([this](TComponent*) { Poll(GetTickCount()); });
+}
+
+void TSkinFolderReload::Poll(int64_t now)
+{
+  // While the error box is open its own message loop runs this timer; the
+  // changes wait in the watch until the box is closed.
+  if (FShowing)
+    return;
+  if (FWatch != nullptr && FWatch->Changed()) {
+    FChangePending = true;
+    FLastChange = now;
+  }
+  if (FChangePending && now - FLastChange >= SettleTime) {
+    FChangePending = false;
+    Load();
+  }
+  ShowPendingError();
+}
+
+void TSkinFolderReload::ShowPendingError()
+{
+  if (!FErrorPending || !FShowError)
+    return;
+  FErrorPending = false;
+  FShowing = true;
+  try {
+    FShowError(Format("The skin in \"%s\" did not load, so the last skin that loaded stays.\n\n%s",
+                      FFolder.c_str(), FLastError.c_str()));
+  } catch (...) {
+    FShowing = false;
+    throw;
+  }
+  FShowing = false;
+}
