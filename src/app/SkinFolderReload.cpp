@@ -2,9 +2,11 @@
 
 #include "base/Clock.h"
 #include "base/Exception.h"
+#include "base/FileUtils.h"
 #include "base/StrUtils.h"
 #include "os/FolderWatch.h"
 #include "skin/bsSkinFolder.h"
+#include "skin/bsSkinLint.h"
 #include "vcl/Forms.h"
 
 TSkinFolderReload::TSkinFolderReload(TComponent* owner, TbsSkinData& data, std::string folder,
@@ -27,6 +29,17 @@ bool TSkinFolderReload::Load()
     FLastError = e.Message();
   } catch (const std::exception& e) {
     FLastError = e.what();
+  }
+  // The loader's own messages name no place ("'' is not a valid integer
+  // value"); the lint's errors say which section and key are at fault.
+  try {
+    const std::string description = FindSkinDescription(FFolder);
+    int shown = 0;
+    for (const TbsLintFinding& finding : LintSkinFolder(description))
+      if (finding.Level == TbsLintLevel::Error && shown++ < MaxErrorLines)
+        FLastError += "\n" + FormatLintFinding(ExtractFileName(description), finding);
+  } catch (const Exception&) {
+    // No description to lint: the load error says so already.
   }
   FErrorPending = true;
   return false;
@@ -64,8 +77,8 @@ void TSkinFolderReload::ShowPendingError()
   FErrorPending = false;
   FShowing = true;
   try {
-    FShowError(Format("The skin in \"%s\" did not load, so the last skin that loaded stays.\n\n%s",
-                      FFolder.c_str(), FLastError.c_str()));
+    FShowError(Format("The skin in \"%s\" did not load; the last good skin stays.\n%s", FFolder.c_str(),
+                      FLastError.c_str()));
   } catch (...) {
     FShowing = false;
     throw;

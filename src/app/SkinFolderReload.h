@@ -20,6 +20,8 @@ public:
   // How long a burst of writes must have been quiet before the reload.
   static constexpr int64_t SettleTime = 200;
   static constexpr unsigned PollInterval = 50;
+  // At most this many of the lint's error lines follow a load error.
+  static constexpr int MaxErrorLines = 5;
 
   // showError shows a load error to the user; it may be modal.
   TSkinFolderReload(TComponent* owner, TbsSkinData& data, std::string folder,

@@ -126,7 +126,7 @@ TEST_F(SkinFolderReload, ABrokenEditShowsItsErrorAndKeepsTheLastGoodSkin)
          broken.insert(broken.find("[panel]") + 7, "\r\nskinrect=1,2");
          Folder.Write("skin/skin.ini", broken);
        },
-       "is not a valid integer value"},
+       "skin.ini: [panel] skinrect: error: '1,2' is not a rect"},
       {"a picture that is gone", [&] { DeleteFile(Folder.File("skin/controls.bmp")); }, "controls.bmp"},
       {"a required section missing", [&] { Folder.Write("skin/skin.ini", "[VERSION]\r\nskinname=x\r\n"); },
        "[PICTURES]"},
