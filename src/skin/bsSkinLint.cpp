@@ -512,10 +512,25 @@ void TSkinLint::LoadPictures()
   // A damaged count asks for no more pictures than the keys name.
   count = std::clamp(count, 0, 4096);
   FActive.resize(static_cast<size_t>(count));
+  // Unnamed pictures are reported once, at the first of them: a count far
+  // beyond the named pictures is one mistake, not thousands.
+  int unnamed = 0, firstUnnamed = -1;
   for (int i = 0; i < count; ++i) {
-    pictures.ReadKeys.insert(std::to_string(i));
-    LoadPicture(std::to_string(i), FActive[static_cast<size_t>(i)], true);
+    const std::string key = std::to_string(i);
+    pictures.ReadKeys.insert(key);
+    if (FIni.ReadString("PICTURES", key, "").empty()) {
+      if (unnamed++ == 0)
+        firstUnnamed = i;
+      continue;
+    }
+    LoadPicture(key, FActive[static_cast<size_t>(i)], true);
   }
+  if (unnamed == 1)
+    Error("PICTURES", std::to_string(firstUnnamed), "names no file; packing the skin fails");
+  else if (unnamed > 1)
+    Error("PICTURES", std::to_string(firstUnnamed),
+          Format("names no file, nor do %d more keys below %s=%d; packing the skin fails", unnamed - 1,
+                 countKey.c_str(), count));
   for (const std::string& key : FIni.SectionKeys("PICTURES")) {
     int index = 0;
     if (TMemIniFile::ParseInteger(key, index) && index >= count && std::to_string(index) == key)
@@ -690,12 +705,15 @@ void TSkinLint::ReadList(const std::string& listSection, bool controls)
     else if (index < 0 || index >= count)
       Warning(listSection, key, Format("lies beyond count=%d and is not read", count));
   }
+  // Missing entries are reported once, at the first of them.
   const int listed = std::clamp(count, 0, 100000);
+  int missing = 0, firstMissing = -1;
   for (int i = 0; i < listed; ++i) {
     const std::string key = std::to_string(i);
     const std::string* entry = FIni.FindValue(FIni.SectionIndex(listSection), key);
     if (entry == nullptr) {
-      Warning(listSection, key, "the entry is missing");
+      if (missing++ == 0)
+        firstMissing = i;
       continue;
     }
     std::string name, kind;
@@ -730,9 +748,22 @@ void TSkinLint::ReadList(const std::string& listSection, bool controls)
       record.Control->VisitFields(reader);
     else
       record.Object->VisitFields(reader);
+    if (kind == "userobject") {
+      // A user object reads its place and nothing else.
+      record.Fields.ReadKeys = {"skinrect"};
+    }
     CheckSectionKeys(name, record.Fields, Format("a \"%s\" record", kind.c_str()));
+    if (kind == "updown")
+      for (const char* field : {"LeftTopPoint", "RightTopPoint", "LeftBottomPoint", "RightBottomPoint", "ClientRect"})
+        if (record.Fields.Has(field))
+          Warning(name, record.Fields.Key(field), "an \"updown\" record resets it after loading; it has no effect");
     (controls ? FControls : FObjects).push_back(std::move(record));
   }
+  if (missing == 1)
+    Warning(listSection, std::to_string(firstMissing), "the entry is missing");
+  else if (missing > 1)
+    Warning(listSection, std::to_string(firstMissing),
+            Format("the entry is missing, and so are %d more below count=%d", missing - 1, count));
 }
 
 void TSkinLint::CheckObject(TListedRecord& record)
