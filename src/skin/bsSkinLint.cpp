@@ -1,5 +1,7 @@
 #include "skin/bsSkinLint.h"
 
+#include "skin/bsSkinLintReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,11 +24,14 @@
 
 namespace {
 
+using TRecordFields = TbsLintFields;
+using TLintFieldReader = TbsLintFieldReader;
+
 constexpr double MinimumContrast = 4.5;
 
 std::string RectText(const TRect& r)
 {
-  return Format("%d,%d,%d,%d", r.Left, r.Top, r.Right, r.Bottom);
+  return LintRectText(r);
 }
 
 // A colour as it is written in #RRGGBB form.
@@ -39,88 +44,6 @@ bool Inside(const TRect& r, int width, int height)
 {
   return r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height;
 }
-
-// Text with more than the digits, commas and blanks the rect and point reader
-// keeps: signs and letters are silently dropped.
-bool HasDroppedCharacters(const std::string& text)
-{
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    return !(c >= '0' && c <= '9') && c != ',' && c != ' ' && c != '\t';
-  });
-}
-
-int FieldCount(const std::string& text)
-{
-  return static_cast<int>(std::count(text.begin(), text.end(), ',')) + 1;
-}
-
-// The values a record read, by field name, and which of them its section
-// gave explicitly.
-struct TRecordFields {
-  std::map<std::string, TRect> Rects;
-  std::map<std::string, TPoint> Points;
-  std::map<std::string, int> Numbers;  // integers, colours and booleans
-  std::map<std::string, std::string> Texts;
-  std::map<std::string, std::string> KeyOf;  // field -> key
-  std::set<std::string> Present;             // fields whose key is in the section
-  std::set<std::string> ReadKeys;            // lower-case keys the record reads
-
-  bool Has(const std::string& field) const { return Present.count(field) != 0; }
-  TRect Rect(const std::string& field) const
-  {
-    auto it = Rects.find(field);
-    return it != Rects.end() ? it->second : TRect{};
-  }
-  TPoint Point(const std::string& field) const
-  {
-    auto it = Points.find(field);
-    return it != Points.end() ? it->second : TPoint{};
-  }
-  int Number(const std::string& field, int otherwise = 0) const
-  {
-    auto it = Numbers.find(field);
-    return it != Numbers.end() ? it->second : otherwise;
-  }
-  std::string Key(const std::string& field) const
-  {
-    auto it = KeyOf.find(field);
-    return it != KeyOf.end() ? it->second : LowerCase(field);
-  }
-};
-
-class TSkinLint;
-
-// Reads a record's keys as the loader does, but leniently: every value that
-// the loader would reject, ignore or read differently from how it is written
-// becomes a finding, and the record gets the value the loader would give it
-// (or its default where the loader would stop).
-class TLintFieldReader : public TbsSkinFieldVisitor {
-public:
-  TLintFieldReader(TSkinLint& lint, const TMemIniFile& ini, std::string section, TRecordFields& fields)
-      : FLint(lint), FIni(ini), FSection(std::move(section)), FSectionIndex(ini.SectionIndex(FSection)),
-        FFields(fields)
-  {
-  }
-
-  void Text(const char* field, const char* key, std::string& value, const char* defaultValue) override;
-  void Integer(const char* field, const char* key, int& value, int defaultValue) override;
-  void Color(const char* field, const char* key, TColor& value, TColor defaultValue) override;
-  void Boolean(const char* field, const char* key, bool& value) override;
-  void Rect(const char* field, const char* key, TRect& value) override;
-  void Point(const char* field, const char* key, TPoint& value) override;
-  void FontStyle(const char* field, const char* key, TFontStyles& value) override;
-  void Enumeration(const char* field, const char* key, uint8_t& value, const TbsEnumeration& enumeration) override;
-
-private:
-  const std::string* Raw(const char* field, const char* key);
-  bool ParseNumber(const char* key, const std::string& raw, int& value, int defaultValue);
-
-  TSkinLint& FLint;
-  const TMemIniFile& FIni;
-  std::string FSection;
-  int FSectionIndex;
-  TRecordFields& FFields;
-};
 
 struct TPicture {
   std::string Name;
@@ -145,6 +68,12 @@ public:
   void Add(TbsLintLevel level, const std::string& section, const std::string& key, const std::string& message)
   {
     FFindings.push_back({level, section, key, message});
+  }
+  TbsLintReport Reporter()
+  {
+    return [this](TbsLintLevel level, const std::string& section, const std::string& key, const std::string& message) {
+      Add(level, section, key, message);
+    };
   }
   void Error(const std::string& section, const std::string& key, const std::string& message)
   {
@@ -201,145 +130,6 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-
-const std::string* TLintFieldReader::Raw(const char* field, const char* key)
-{
-  FFields.KeyOf[field] = key;
-  FFields.ReadKeys.insert(LowerCase(key));
-  const std::string* raw = FIni.FindValue(FSectionIndex, key);
-  if (raw != nullptr)
-    FFields.Present.insert(field);
-  return raw;
-}
-
-bool TLintFieldReader::ParseNumber(const char* key, const std::string& raw, int& value, int defaultValue)
-{
-  if (TMemIniFile::ParseInteger(raw, value))
-    return true;
-  FLint.Error(FSection, key, Format("'%s' is not a number; the default %d is used", raw.c_str(), defaultValue));
-  value = defaultValue;
-  return false;
-}
-
-void TLintFieldReader::Text(const char* field, const char* key, std::string& value, const char* defaultValue)
-{
-  if (key == nullptr)
-    return;
-  const std::string* raw = Raw(field, key);
-  value = raw != nullptr ? *raw : std::string(defaultValue);
-  FFields.Texts[field] = value;
-}
-
-void TLintFieldReader::Integer(const char* field, const char* key, int& value, int defaultValue)
-{
-  const std::string* raw = Raw(field, key);
-  value = defaultValue;
-  if (raw != nullptr)
-    ParseNumber(key, *raw, value, defaultValue);
-  FFields.Numbers[field] = value;
-}
-
-void TLintFieldReader::Color(const char* field, const char* key, TColor& value, TColor defaultValue)
-{
-  int number = static_cast<int>(defaultValue);
-  Integer(field, key, number, static_cast<int>(defaultValue));
-  value = static_cast<TColor>(number);
-}
-
-void TLintFieldReader::Boolean(const char* field, const char* key, bool& value)
-{
-  const std::string* raw = Raw(field, key);
-  int number = 0;
-  if (raw != nullptr && (!TMemIniFile::ParseInteger(*raw, number) || (number != 0 && number != 1))) {
-    FLint.Warning(FSection, key, Format("'%s' reads as false; only 1 is true", raw->c_str()));
-    number = 0;
-  }
-  value = number == 1;
-  FFields.Numbers[field] = value ? 1 : 0;
-}
-
-void TLintFieldReader::Rect(const char* field, const char* key, TRect& value)
-{
-  const std::string* raw = Raw(field, key);
-  value = TRect{};
-  if (raw != nullptr) {
-    try {
-      value = ParseSkinRect(*raw);
-      if (FieldCount(*raw) > 4)
-        FLint.Warning(FSection, key, Format("'%s' has more than four numbers; the rest are ignored", raw->c_str()));
-      if (HasDroppedCharacters(*raw))
-        FLint.Warning(FSection, key,
-                      Format("'%s' reads as %s; signs and other characters are dropped", raw->c_str(),
-                             RectText(value).c_str()));
-      if (IsNullRect(value) && value != TRect{})
-        FLint.Warning(FSection, key,
-                      Format("%s has no width or height and counts as not given", RectText(value).c_str()));
-    } catch (const Exception&) {
-      FLint.Error(FSection, key, Format("'%s' is not a rect L,T,R,B; the skin does not load", raw->c_str()));
-      value = TRect{};
-      FFields.Present.erase(field);
-    }
-  }
-  FFields.Rects[field] = value;
-}
-
-void TLintFieldReader::Point(const char* field, const char* key, TPoint& value)
-{
-  const std::string* raw = Raw(field, key);
-  value = TPoint{};
-  if (raw != nullptr) {
-    try {
-      value = ParseSkinPoint(*raw);
-      if (FieldCount(*raw) > 2)
-        FLint.Warning(FSection, key, Format("'%s' has more than two numbers; the rest are ignored", raw->c_str()));
-      if (HasDroppedCharacters(*raw))
-        FLint.Warning(FSection, key,
-                      Format("'%s' reads as %d,%d; signs and other characters are dropped", raw->c_str(), value.X,
-                             value.Y));
-    } catch (const Exception&) {
-      FLint.Error(FSection, key, Format("'%s' is not a point X,Y; the skin does not load", raw->c_str()));
-      value = TPoint{};
-      FFields.Present.erase(field);
-    }
-  }
-  FFields.Points[field] = value;
-}
-
-void TLintFieldReader::FontStyle(const char* field, const char* key, TFontStyles& value)
-{
-  const std::string* raw = Raw(field, key);
-  value = raw != nullptr ? ParseSkinFontStyle(*raw) : 0;
-  if (raw == nullptr)
-    return;
-  static const std::set<std::string> words{"fsbold", "fsitalic", "fsunderline", "fsstrikeout"};
-  size_t start = 0;
-  while (start <= raw->size()) {
-    size_t end = raw->find(',', start);
-    if (end == std::string::npos)
-      end = raw->size();
-    const std::string word = Trim(raw->substr(start, end - start));
-    if (!word.empty() && words.count(word) == 0)
-      FLint.Warning(FSection, key,
-                    Format("'%s' is not a style word (fsbold, fsitalic, fsunderline, fsstrikeout, in lower case)",
-                           word.c_str()));
-    start = end + 1;
-  }
-}
-
-void TLintFieldReader::Enumeration(const char* field, const char* key, uint8_t& value,
-                                   const TbsEnumeration& enumeration)
-{
-  const std::string* raw = Raw(field, key);
-  value = raw != nullptr ? ParseSkinEnumeration(enumeration, *raw) : enumeration.MissingValue;
-  if (raw == nullptr)
-    return;
-  for (int i = 0; i < enumeration.Count; ++i)
-    if (*raw == enumeration.Names[i])
-      return;
-  FLint.Warning(FSection, key,
-                Format("'%s' is not one of its words and reads as %s", raw->c_str(),
-                       enumeration.Names[enumeration.OtherValue]));
-}
 
 // ---------------------------------------------------------------------------
 
@@ -617,7 +407,8 @@ void TSkinLint::CheckPointsInRect(const std::string& section, const TRecordField
     const char* Second;
     bool Horizontal;
   };
-  for (const TOrder& o : {TOrder{"LeftTopPoint", "RightTopPoint", true}, TOrder{"LeftBottomPoint", "RightBottomPoint", true},
+  for (const TOrder& o : {TOrder{"LeftTopPoint", "RightTopPoint", true},
+                          TOrder{"LeftBottomPoint", "RightBottomPoint", true},
                           TOrder{"LeftTopPoint", "LeftBottomPoint", false},
                           TOrder{"RightTopPoint", "RightBottomPoint", false}}) {
     const TPoint a = fields.Point(o.First), b = fields.Point(o.Second);
@@ -647,7 +438,7 @@ void TSkinLint::CheckFormInfo()
 {
   TbsSkinData data(nullptr);
   TRecordFields fields;
-  TLintFieldReader reader(*this, FIni, "FORMINFO", fields);
+  TLintFieldReader reader(Reporter(), FIni, "FORMINFO", fields);
   data.VisitFrameFields(reader);
   CheckSectionKeys("FORMINFO", fields, "[FORMINFO]");
   const TBitmap* picture = FPicture.Loaded ? &FPicture.Bitmap : nullptr;
@@ -670,7 +461,7 @@ void TSkinLint::CheckWindowRecord(const char* section)
     return;
   TWindow window;
   TRecordFields fields;
-  TLintFieldReader reader(*this, FIni, section, fields);
+  TLintFieldReader reader(Reporter(), FIni, section, fields);
   window.VisitFields(reader);
   CheckSectionKeys(section, fields, Format("[%s]", section));
   for (const char* field : {"WindowPictureIndex", "MaskPictureIndex"}) {
@@ -743,7 +534,7 @@ void TSkinLint::ReadList(const std::string& listSection, bool controls)
     if (!FIni.SectionExists(name))
       Warning(listSection, key,
               Format("the section [%s] does not exist; the record takes every default", name.c_str()));
-    TLintFieldReader reader(*this, FIni, name, record.Fields);
+    TLintFieldReader reader(Reporter(), FIni, name, record.Fields);
     if (record.Control != nullptr)
       record.Control->VisitFields(reader);
     else
@@ -834,7 +625,8 @@ void TSkinLint::CheckControl(TListedRecord& record)
   if (record.Kind == "combobox") {
     const std::string list = f.Texts.count("ListBoxName") ? f.Texts.at("ListBoxName") : "";
     if (!list.empty()) {
-      auto it = std::find_if(FControls.begin(), FControls.end(), [&](const TListedRecord& r) { return r.Name == list; });
+      auto it = std::find_if(FControls.begin(), FControls.end(),
+                             [&](const TListedRecord& r) { return r.Name == list; });
       if (it == FControls.end())
         Error(section, f.Key("ListBoxName"), Format("names \"%s\", which is not a listed record", list.c_str()));
       else if (it->Kind != "listbox" && it->Kind != "checklistbox")
@@ -870,8 +662,8 @@ void TSkinLint::CheckControlContrast(TListedRecord& record, const TBitmap* pictu
   for (const TTextOn& on : it->second) {
     const TColor text = static_cast<TColor>(f.Number(on.Font));
     if (on.Image == nullptr) {
-      CheckContrast(record.Name, f.Key(on.Font), text, static_cast<unsigned>(ColorToRGB(static_cast<TColor>(f.Number(on.Color)))) & 0xFFFFFF,
-                    f.Key(on.Color));
+      const TColor background = ColorToRGB(static_cast<TColor>(f.Number(on.Color)));
+      CheckContrast(record.Name, f.Key(on.Font), text, static_cast<unsigned>(background) & 0xFFFFFF, f.Key(on.Color));
       continue;
     }
     if (picture == nullptr)
