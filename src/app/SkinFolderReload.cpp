@@ -47,7 +47,14 @@ bool TSkinFolderReload::Load()
 
 void TSkinFolderReload::Start()
 {
-  FWatch = std::make_unique<TFolderWatch>(FFolder);
+  // A folder that cannot be watched still gets the timer, which shows the
+  // error once the window is up.
+  try {
+    FWatch = std::make_unique<TFolderWatch>(FFolder);
+  } catch (const Exception& e) {
+    FLastError += (FLastError.empty() ? "" : "\n") + e.Message();
+    FErrorPending = true;
+  }
   FTimer = new TTimer(this);
   FTimer->SetInterval(PollInterval);
   FTimer->SetOnTimer([this](TComponent*) { Poll(GetTickCount()); });

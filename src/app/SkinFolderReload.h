@@ -33,7 +33,8 @@ public:
   // poll (the window may not be on the screen yet); false then.
   bool Load();
   // Starts watching the folder and polling it from a timer of the thread
-  // that calls this.
+  // that calls this. A folder that cannot be watched is an error shown at
+  // the first poll.
   void Start();
   // One look at the folder, at time now (milliseconds of the process clock):
   // note a change, reload once the changes have settled, show a pending

@@ -1,7 +1,5 @@
 #include "skin/bsSkinLint.h"
 
-#include "skin/bsSkinLintReader.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "gfx/Codecs.h"
 #include "skin/bsControlRecords.h"
 #include "skin/bsSkinData.h"
+#include "skin/bsSkinLintReader.h"
 #include "skin/bsSkinRecords.h"
 #include "skin/bsSkinSections.h"
 #include "skin/bsUtils.h"

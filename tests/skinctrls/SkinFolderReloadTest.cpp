@@ -163,6 +163,21 @@ TEST_F(SkinFolderReload, AFolderThatDoesNotLoadAtStartShowsItsErrorOnceTheWindow
   EXPECT_FALSE(Form->bsSkinData1->IsEmpty());
 }
 
+TEST_F(SkinFolderReload, AFolderThatDoesNotExistShowsItsErrorAndTheWindowRuns)
+{
+  TMainFormEnvironment environment;
+  environment.ProgramFolder = Folder.Path();
+  environment.SkinFolder = Folder.Path() + "no such folder";
+  Form = App->CreateForm<TfrmMain>(environment);
+  Box = new TRecordingBox(Form);
+  Form->msgMain = Box;
+  Form->Show();
+  Settle();
+  EXPECT_TRUE(Form->bsSkinData1->IsEmpty());
+  ASSERT_EQ(Box->Shown.size(), 1u);
+  EXPECT_NE(Box->Shown[0].find("Cannot watch folder"), std::string::npos) << Box->Shown[0];
+}
+
 TEST(SkinFolder, TheDescriptionIsSkinIniOrTheOnlyIniFile)
 {
   TTempFolder folder;
