@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/Output.h"
+#include "app/SkinFolderReload.h"
 #include "app/SettingsFile.h"
 #include "app/TemplateCatalog.h"
 #include "app/WebLinks.h"
@@ -13,6 +14,7 @@
 #include "gif/GIFAnimator.h"
 #include "os/Registry.h"
 #include "skin/bsSkinData.h"
+#include "skin/bsSkinSections.h"
 #include "skin/bsStoredSkin.h"
 #include "skinctrls/bsSkinButton.h"
 #include "skinctrls/bsSkinCheckRadioBox.h"
@@ -196,7 +198,7 @@ void TfrmMain::CreateLinks()
     link->SetDefaultFont(font);
     link->SetActiveFontColor(clBlue);
     link->SetDefaultActiveFontColor(clBlue);
-    link->SetSkinDataName("stdlabel");
+    link->SetSkinDataName(bsSection::StdLabel);
     link->SetSkinData(bsSkinData1);
     link->SetCaption("Google");
     link->SetURL("https://www.google.com/");
@@ -253,7 +255,7 @@ TbsSkinMemo* TfrmMain::AddMemo(TWinControl* parent, int left, int top, int width
   auto* bar = new TbsSkinScrollBar(this);
   bar->SetParent(holder);
   bar->SetKind(TScrollBarKind::sbVertical);
-  bar->SetSkinDataName("vscrollbar");
+  bar->SetSkinDataName(bsSection::VScrollBar);
   bar->SetWidth(19);
   bar->SetAlign(TAlign::alRight);
   bar->SetSkinData(bsSkinData1);
@@ -404,7 +406,7 @@ void TfrmMain::CreatePages()
     radio->SetParent(finish);
     radio->SetBoundsRect(bounds);
     radio->SetRadio(true);
-    radio->SetSkinDataName("radiobox");
+    radio->SetSkinDataName(bsSection::RadioBox);
     radio->SetGroupIndex(1);
     radio->SetCanFocused(true);
     radio->SetCaption(caption);
@@ -444,7 +446,17 @@ void TfrmMain::FormCreate(TComponent*)
   gifBanner->SetBounds(imgBanner->Left(), imgBanner->Top(), imgBanner->Width(), imgBanner->Height());
   ntbMain->SetPageIndex(0);
   LoadBranding();
+  if (!FEnvironment.SkinFolder.empty())
+    StartSkinFolder();
   FillTemplateList();
+}
+
+void TfrmMain::StartSkinFolder()
+{
+  SkinFolderReload = new TSkinFolderReload(this, *bsSkinData1, FEnvironment.SkinFolder,
+                                           [this](const std::string& text) { ShowMessageOf(text, true); });
+  SkinFolderReload->Load();
+  SkinFolderReload->Start();
 }
 
 void TfrmMain::FormShow(TComponent*)

@@ -31,6 +31,7 @@ class TbsSkinStdLabel;
 class TbsCompressedStoredSkin;
 class TbsSkinData;
 class TbsSkinForm;
+class TSkinFolderReload;
 
 // What the window takes from its surroundings; tests replace them.
 struct TMainFormEnvironment {
@@ -40,6 +41,9 @@ struct TMainFormEnvironment {
   TRandomPick Pick;
   // Opens a web address; empty: the registered browser.
   std::function<bool(const std::string& address)> OpenWeb;
+  // A skin folder to load instead of dbskin.dat and to reload whenever a
+  // file in it changes (`corvella --skin DIR`); empty: none.
+  std::string SkinFolder;
 };
 
 class TfrmMain : public TForm {
@@ -51,6 +55,8 @@ public:
   TbsSkinData* bsSkinData1 = nullptr;
   TbsCompressedStoredSkin* bsCompressedStoredSkin1 = nullptr;
   TMessageBox* msgMain = nullptr;
+  // The live reload of the skin folder given on the command line, or none.
+  TSkinFolderReload* SkinFolderReload = nullptr;
 
   // Tool bar.
   TbsSkinPanel* bsSkinPanel1 = nullptr;
@@ -135,6 +141,8 @@ public:
 
   // The work the handlers start.
   void LoadBranding();
+  // Loads the skin folder of the environment and starts watching it.
+  void StartSkinFolder();
   void FillTemplateList();
   TPageSettings PageSettings() const;
   std::string RenderPage() const;

@@ -3,6 +3,7 @@
 #include "gfx/Canvas.h"
 #include "skin/bsControlRecords.h"
 #include "skin/bsSkinData.h"
+#include "skin/bsSkinSections.h"
 #include "skin/bsUtils.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -113,7 +114,7 @@ void DrawButtonContent(TCanvas& canvas, const TRect& r, const TbsButtonContent& 
 
 TbsSkinButton::TbsSkinButton(TComponent* owner) : TbsSkinCustomControl(owner)
 {
-  SetSkinDataName("button");
+  SetSkinDataName(bsSection::Button);
   SetBounds(0, 0, 75, 25);
   SetTabStop(true);
 }

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "skin/bsSkinSections.h"
 #include "skinctrls/bsSkinControl.h"
 #include "vcl/ListCtrls.h"
 
@@ -64,7 +65,7 @@ private:
   void SetButtonHot(bool hot);
 
   TbsSkinData* FSkinData = nullptr;
-  std::string FSkinDataName = "combobox";
+  std::string FSkinDataName = bsSection::ComboBox;
   int FRecordIndex = -1;
   TFont FDefaultFont;
   bool FUseSkinFont = true;

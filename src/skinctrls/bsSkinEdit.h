@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "skin/bsSkinSections.h"
 #include "skinctrls/bsSkinControl.h"
 #include "vcl/EditCtrls.h"
 
@@ -99,7 +100,7 @@ private:
   void SetButtonState(bool hot, bool down);
 
   TbsSkinData* FSkinData = nullptr;
-  std::string FSkinDataName = "edit";
+  std::string FSkinDataName = bsSection::Edit;
   int FRecordIndex = -1;
   TFont FDefaultFont;
   bool FUseSkinFont = true;
@@ -166,7 +167,7 @@ private:
   TRect ClientInsets() const;
 
   TbsSkinData* FSkinData = nullptr;
-  std::string FSkinDataName = "memo";
+  std::string FSkinDataName = bsSection::Memo;
   int FRecordIndex = -1;
   TFont FDefaultFont;
   bool FUseSkinFont = true;

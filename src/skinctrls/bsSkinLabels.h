@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "skin/bsSkinSections.h"
 #include "skinctrls/bsSkinControl.h"
 #include "vcl/StdCtrls.h"
 
@@ -52,7 +53,7 @@ protected:
 
 private:
   TbsSkinData* FSkinData = nullptr;
-  std::string FSkinDataName = "stdlabel";
+  std::string FSkinDataName = bsSection::StdLabel;
   bool FUseSkinFont = true;
 };
 
@@ -88,7 +89,7 @@ private:
   TbsLabelSkin FSkin;
   TFont FDefaultFont;
   TbsSkinData* FSkinData = nullptr;
-  std::string FSkinDataName = "stdlabel";
+  std::string FSkinDataName = bsSection::StdLabel;
   bool FUseSkinFont = true;
   TColor FDefaultActiveFontColor = 0x00FF0000;
 };

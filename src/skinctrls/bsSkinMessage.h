@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gfx/Font.h"
+#include "skin/bsSkinSections.h"
 #include "vcl/Forms.h"
 
 class TbsSkinData;
@@ -109,8 +110,8 @@ protected:
 private:
   TbsSkinData* FSkinData = nullptr;
   TbsSkinData* FCtrlSkinData = nullptr;
-  std::string FButtonSkinDataName = "button";
-  std::string FMessageLabelSkinDataName = "stdlabel";
+  std::string FButtonSkinDataName = bsSection::Button;
+  std::string FMessageLabelSkinDataName = bsSection::StdLabel;
   TFont FDefaultFont;
   TFont FDefaultButtonFont;
   bool FUseSkinFont = true;

@@ -5,11 +5,12 @@
 #include "gfx/Canvas.h"
 #include "skin/bsControlRecords.h"
 #include "skin/bsSkinData.h"
+#include "skin/bsSkinSections.h"
 #include "skin/bsUtils.h"
 
 TbsSkinPanel::TbsSkinPanel(TComponent* owner) : TbsSkinCustomControl(owner)
 {
-  SetSkinDataName("panel");
+  SetSkinDataName(bsSection::Panel);
   SetBounds(0, 0, 150, 150);
 }
 
@@ -362,6 +363,6 @@ void TbsSkinPanel::WndProc(TMessage& message)
 
 TbsSkinGroupBox::TbsSkinGroupBox(TComponent* owner) : TbsSkinPanel(owner)
 {
-  SetSkinDataName("groupbox");
+  SetSkinDataName(bsSection::GroupBox);
   SetCaptionMode(true);
 }

@@ -9,6 +9,7 @@
 #include "gfx/Canvas.h"
 #include "skin/bsControlRecords.h"
 #include "skin/bsSkinData.h"
+#include "skin/bsSkinSections.h"
 #include "skin/bsUtils.h"
 #include "wm/Window.h"
 
@@ -355,7 +356,7 @@ void TbsSkinNumEdit::EraseBackground(TCanvas& canvas)
 TbsSkinSpinEdit::TbsSkinSpinEdit(TComponent* owner)
     : TbsSkinCustomControl(owner), FButtons(*this, [this](int button) { button == 0 ? StepUp() : StepDown(); })
 {
-  SetSkinDataName("spinedit");
+  SetSkinDataName(bsSection::SpinEdit);
   // The field inside is the tab stop.
   SetTabStop(false);
   FEditor = new TbsSkinNumEdit(this, *this);

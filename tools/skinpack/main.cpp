@@ -4,16 +4,21 @@
 //   skinpack pack SKIN.ini OUT.dat   pack a skin folder into an archive file
 //   skinpack unpack IN.dat DIR       write its pictures and description text
 //   skinpack info IN.dat             print the loaded skin as JSON
+//   skinpack lint [--werror] SKIN.ini   check a skin folder; one line per finding
 //
 // Errors print the exception's message and end with exit code 1; a usage
-// error ends with 2.
+// error ends with 2. lint ends with 1 when a finding is an error (with
+// --werror also when one is a warning), else 0.
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "SkinPackCommands.h"
 #include "base/Exception.h"
+#include "base/FileUtils.h"
+#include "skin/bsSkinLint.h"
 
 namespace {
 
@@ -22,7 +27,8 @@ int Usage()
   std::fprintf(stderr,
                "usage: skinpack pack SKIN.ini OUT.dat\n"
                "       skinpack unpack IN.dat DIR\n"
-               "       skinpack info IN.dat\n");
+               "       skinpack info IN.dat\n"
+               "       skinpack lint [--werror] SKIN.ini\n");
   return 2;
 }
 
@@ -43,6 +49,14 @@ int main(int argc, char** argv)
     if (command == "info" && argc == 3) {
       std::fputs(SkinInfoJson(argv[2]).c_str(), stdout);
       return 0;
+    }
+    const bool werror = argc == 4 && std::string(argv[2]) == "--werror";
+    if (command == "lint" && (argc == 3 || werror)) {
+      const std::string iniFile = argv[argc - 1];
+      const std::vector<TbsLintFinding> findings = LintSkinFolder(iniFile);
+      for (const TbsLintFinding& finding : findings)
+        std::printf("%s\n", FormatLintFinding(ExtractFileName(iniFile), finding).c_str());
+      return HasLintErrors(findings) || (werror && !findings.empty()) ? 1 : 0;
     }
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
