@@ -13,6 +13,11 @@
 //   silent         Abort() in an event handler, in a thread and with nothing
 //                  catching it: never a report (exit code 1)
 //   twice          the same error twice with duplicates left out of the log
+//   notify         a raise in an event handler with the program's report
+//                  handlers registered: prints the actions they saw and
+//                  whether they ran in the failing thread (goes on)
+//   takeback       a raise in an event handler whose exception handler takes
+//                  it back: no report (goes on)
 //   freeze         the main thread blocks for 2.5 s with the freeze watcher on
 //                  and a timeout of 1 s (needs --screen: the in-memory display
 //                  runs on a virtual clock)
@@ -27,6 +32,7 @@
 
 #include "app/StartUp.h"
 #include "base/Exception.h"
+#include "crash/ReportHandlers.h"
 #include "crash/Reporter.h"
 #include "crash/ZidudaOptions.h"
 #include "vcl/Forms.h"
@@ -193,6 +199,23 @@ int main(int argc, char** argv)
   int result = 0;
   if (road == "handler" || road == "divzero") {
     result = RunWindowRoad(road, 1);
+  } else if (road == "notify" || road == "takeback") {
+    TZezevoZivHandlerOwner handlers;
+    const std::thread::id failing = std::this_thread::get_id();
+    std::string seen;
+    bool elsewhere = false;
+    handlers.OnExceptionNotify = [&](const TZidudaExceptionRecord& record, bool& handled) {
+      elsewhere |= std::this_thread::get_id() != failing;
+      seen += "exception " + record.Snapshot->ClassName();
+      handled = road != "takeback";
+    };
+    handlers.OnActionNotify = [&](const TZidudaExceptionRecord&, int action, bool&) {
+      elsewhere |= std::this_thread::get_id() != failing;
+      seen += " action " + std::to_string(action);
+    };
+    result = RunWindowRoad(road, 1);
+    std::printf("crashdemo: handlers saw %s %s\n", seen.c_str(),
+                elsewhere ? "in another thread" : "in the failing thread");
   } else if (road == "filtered") {
     options.SetFilterClasses({"EConvertError"});
     options.SetFilterMessages({"This error is filtered."});
