@@ -40,7 +40,7 @@ std::string Value(const std::string& log, const std::string& key)
 
 // The call-stack rows of the first report: module, procedure and line cells.
 struct TRow {
-  std::string Module, Procedure, Line;
+  std::string Module, Procedure, Line, Address;
 };
 std::vector<TRow> CallStack(const std::string& log)
 {
@@ -59,7 +59,7 @@ std::vector<TRow> CallStack(const std::string& log)
     while (std::getline(parts, cell, '|'))
       cells.push_back(cell.substr(0, cell.find_last_not_of(' ') + 1));
     if (cells.size() >= 6)
-      rows.push_back({cells[1], cells[4], cells[5]});
+      rows.push_back({cells[1], cells[4], cells[5], cells[0]});
   }
   return rows;
 }
@@ -106,15 +106,11 @@ TEST_P(CrashRoads, EndInOneCompleteLogEntry)
     }
   }
   EXPECT_TRUE(found) << log;
-  // The scan reads return addresses off the raw stack. The address
-  // sanitizer's larger frames leave stale ones above a worker thread's raise
-  // point, so there the raise is only required among the top frames.
-  bool exactTop = std::string(road.Name) != "abort";
-#if defined(__SANITIZE_ADDRESS__)
-  exactTop = exactTop && std::string(road.Name) != "thread";
-#endif
-  if (exactTop) {
+  // The error itself is the top frame (the abort road's error lies inside
+  // libc, below the demo's call).
+  if (std::string(road.Name) != "abort") {
     EXPECT_EQ(stack[0].Procedure, road.Procedure) << log;
+    EXPECT_EQ(stack[0].Address, Value(log, "2.2")) << log;
   }
 
   EXPECT_NE(log.find("|crashdemo"), log.rfind("|crashdemo")) << "the module table lists the program";
