@@ -45,8 +45,30 @@ expect "freeze: class" "$(item "$log" 2.4)" "EFrozenApplication"
 expect "freeze: message" "$(item "$log" 2.5)" "The application seems to be frozen."
 expect "freeze: the frozen procedure" "$(frame "$log" FreezeForAWhile | cut -d' ' -f1)" "FreezeForAWhile"
 
+# While a report runs, the failing main thread is parked: it paints what was
+# invalidated right before the error (the window turned lime) and takes no
+# input (clicks and keys go nowhere).
+mkdir -p "$work/parked"
+timeout 60 "$demo" parked --screen --quiet --log "$work/parked" >"$work/parked.out" 2>&1 &
+parked_pid=$!
+for _ in $(seq 200); do [ -e "$work/parked/parked" ] && break; sleep 0.05; done
+window=$(xdotool search --onlyvisible --name '^crashdemo$' 2>/dev/null | head -1 || true)
+if [ -n "$window" ] && [ -e "$work/parked/parked" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1 key a
+  sleep 0.5
+  import -window root "$work/parked.png"
+  expect "parked: painted during the report" "$(pixel "$work/parked.png" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)))" "0,255,0"
+else
+  expect "parked: window and report seen" "no" "yes"
+fi
+set +e; wait "$parked_pid"; echo $? >"$work/parked.exit"; set -e
+expect "parked: process goes on" "$(cat "$work/parked.exit")" "0"
+expect "parked: no input taken during the report" "$(grep -a -o 'input taken [0-9]*' "$work/parked.out")" "input taken 0"
+expect "parked: one entry" "$(grep -a -c 'ZezevoZiv 4.6' "$work/parked/crashdemo.zzl" 2>/dev/null || echo 0)" "1"
+
 if [ "$failures" -ne 0 ]; then
-  for road in handler freeze; do
+  for road in handler freeze parked; do
     echo "--- $road"; cat "$work/$road.out"; cat "$work/$road/crashdemo.zzl" 2>/dev/null | head -60
   done
   echo "$failures check(s) failed"

@@ -1,5 +1,6 @@
 #include "crash/Capture.h"
 
+#include <link.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -15,6 +16,31 @@ thread_local TCaptureSlots Slots;
 std::atomic<bool> Active{false};
 
 constexpr size_t AlternateStackBytes = 64 * 1024;
+
+struct TTlsSearch {
+  uint64_t Low, High, Lowest;
+};
+
+int LowestTlsBlock(struct dl_phdr_info* info, size_t, void* data)
+{
+  auto* search = static_cast<TTlsSearch*>(data);
+  const uint64_t block = reinterpret_cast<uint64_t>(info->dlpi_tls_data);
+  if (block > search->Low && block < search->Lowest)
+    search->Lowest = block;
+  return 0;
+}
+
+// A thread's stack block also holds the thread's own storage (the static
+// thread-local blocks of every module, this thread's capture slots among
+// them) above the stack proper. Values kept there are no frames: the scan
+// must end below them, or the raise address kept in these very slots comes
+// back as a stale frame. The main thread's storage lies elsewhere.
+uint64_t StackTopBelowThreadStorage(uint64_t low, uint64_t top)
+{
+  TTlsSearch search{low, top, top};
+  ::dl_iterate_phdr(LowestTlsBlock, &search);
+  return search.Lowest & ~uint64_t{7};
+}
 
 }  // namespace
 
@@ -34,7 +60,7 @@ void PrepareThreadCapture()
     size_t size = 0;
     if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
       slots.StackLow = reinterpret_cast<uint64_t>(low);
-      slots.StackTop = slots.StackLow + size;
+      slots.StackTop = StackTopBelowThreadStorage(slots.StackLow, slots.StackLow + size);
     }
     pthread_attr_destroy(&attributes);
   }

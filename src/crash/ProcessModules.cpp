@@ -13,6 +13,7 @@
 #include "base/Exception.h"
 #include "base/FileUtils.h"
 #include "crash/DebugData.h"
+#include "crash/ModuleNote.h"
 
 namespace {
 
@@ -136,6 +137,11 @@ void TProcessModules::Load(const std::string& mapsText, const std::string& execu
       struct stat status;
       if (::stat(path.c_str(), &status) == 0)
         module.Entry.Size = static_cast<uint64_t>(status.st_size);
+      TModuleNote note;
+      if (ReadModuleNote(path, note)) {
+        module.Entry.Description = note.Description;
+        module.Entry.Version = note.Version;
+      }
       FModules.push_back(std::move(module));
       found = FModules.end() - 1;
     }

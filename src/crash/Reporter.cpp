@@ -18,13 +18,17 @@
 #include "crash/Capture.h"
 #include "crash/DebugData.h"
 #include "crash/FaultSignals.h"
+#include "crash/FocusCapture.h"
 #include "crash/FreezeWatcher.h"
 #include "crash/LastFailure.h"
 #include "crash/LogFile.h"
 #include "crash/OptionBlock.h"
+#include "crash/ParkedThread.h"
 #include "crash/ProcessModules.h"
+#include "crash/ReportHandlers.h"
 #include "crash/ReportText.h"
 #include "crash/ReporterState.h"
+#include "crash/SaveLog.h"
 #include "crash/StackWalk.h"
 #include "crash/SystemInfo.h"
 #include "crash/ZidudaOptions.h"
@@ -163,17 +167,6 @@ bool IsFiltered(const TCrashSnapshot& snapshot, const TZidudaModuleOptions& opti
   return false;
 }
 
-void SaveLog(const TReportTexts& texts, const TZidudaModuleOptions& options)
-{
-  try {
-    TLogFile log(options.LogFileName());
-    log.AddReport(texts.ReportText, options.ErrorsToKeep());
-    log.WriteLog();
-  } catch (...) {
-    SetLastFailureFromCurrent(eeLogError, "Log");
-  }
-}
-
 bool IsDuplicate(const TReportTexts& texts, const TZidudaModuleOptions& options)
 {
   if ((options.LogFlags() & 1) == 0)
@@ -244,23 +237,53 @@ bool ReportRun(TCrashSnapshot& snapshot)
     input.Modules = modules.Entries();
     input.Application.StartDate = Reporter->StartDate;
     input.Application.Name = ExtractFileName(Reporter->Executable);
+    for (const TModuleEntry& module : input.Modules)
+      if (module.FileName == Reporter->Executable) {
+        if (!module.Description.empty())
+          input.Application.Name = module.Description;
+        input.Application.Version = module.Version;
+      }
     input.Application.Parameters = Arguments;
     input.System = ReadSystemInfo(ExtractFilePath(Reporter->Executable));
     if (const TMappedModule* module = modules.ModuleOf(snapshot.Address))
       input.ErrorModuleFileName = module->Entry.FileName;
+    section = 701;
+    TZidudaExceptionRecord record;
+    record.Snapshot = &snapshot;
+    record.Address = snapshot.Address;
+    record.ThreadId = snapshot.ThreadId;
+    record.CallStack = input.CallStack;
+    record.Options = &options;
     section = 702;
     const TReportTexts texts = BuildReportTexts(input);
+    record.ReportText = record.MailText = texts.ReportText;
+    section = 703;
+    record.Modules = input.Modules;
     section = 704;
     const bool duplicate = IsDuplicate(texts, options);
+    section = 705;
+    ClearLastFailure();
+    section = 706;
+    if (!NotifyException(record))
+      return true;  // a handler took the error back: the caller handles it
 
     section = 9;
     ++Errors;
-    // The error dialog comes with its own module. Until then the report is
-    // logged and the application's own error handling still runs, so the
-    // user is told of the error instead of the program going on silently.
+    section = 11;
+    if (options.ShowDialog()) {
+      section = 12;
+      // The error dialog comes with its own module; the handlers already
+      // hear of the moments around it.
+      NotifyAction(record, raBeforeOutput);
+      section = 14;
+      NotifyAction(record, raAfterOutput);
+    }
+    // Until the dialog exists the application's own error handling still
+    // runs, so the user is told of the error instead of the program going
+    // on silently.
     section = 15;
-    if (options.SaveLogFile() && !duplicate)
-      SaveLog(texts, options);
+    if (options.SaveLogFile())
+      SaveReportLog(record, duplicate);
     return true;
   } catch (const std::exception& error) {
     InternalError(section, snapshot.Address, error.what());
@@ -439,18 +462,17 @@ bool RunReport(TCrashSnapshot snapshot)
     return true;
   slots.ReportInProgress = true;
   // The windows are asked here, in the failing thread, which owns its focus.
-  if (const HWND focus = GetFocus()) {
-    snapshot.FocusClass = GetClassName(focus);
-    snapshot.FocusText = GetWindowText(focus);
-  }
-  if (const HWND foreground = GetForegroundWindow()) {
-    snapshot.ForegroundClass = GetClassName(foreground);
-    snapshot.ForegroundText = GetWindowText(foreground);
-  }
-  // The report runs on a thread of its own while this one waits, so a
-  // report never depends on the failing thread's stack space.
+  CaptureFocusWindows(snapshot);
+  // The report runs on a thread of its own while this one waits parked, so
+  // a report never depends on the failing thread's stack space, the main
+  // thread's windows stay painted and the handlers run in this thread.
   bool result = false;
-  std::thread report([&] { result = ReportRun(snapshot); });
+  std::atomic<bool> finished{false};
+  std::thread report([&] {
+    result = ReportRun(snapshot);
+    finished = true;
+  });
+  ParkFailingThread([&finished] { return finished.load(); }, std::this_thread::get_id() == Reporter->MainThread);
   report.join();
   slots.ReportInProgress = false;
   ClearCurrentException();

@@ -43,6 +43,38 @@ int IndirectCallLength(const uint8_t* code, int available)
 
 }  // namespace
 
+uint64_t FollowImportStub(uint64_t target, const TMemoryReader& read, const TCodeTest& isCode)
+{
+  // endbr64, bnd prefix, jmp *disp32(%rip): at most 11 bytes.
+  uint8_t code[11];
+  size_t available = sizeof code;
+  if (!read(target, code, available)) {
+    available = 6;
+    if (!read(target, code, available))
+      return target;
+  }
+  size_t at = 0;
+  static constexpr uint8_t EndBranch[] = {0xF3, 0x0F, 0x1E, 0xFA};
+  if (available >= 4 + 6 && std::memcmp(code, EndBranch, sizeof EndBranch) == 0)
+    at = 4;
+  if (at + 7 <= available && code[at] == 0xF2)
+    ++at;
+  if (at + 6 > available || code[at] != 0xFF || code[at + 1] != 0x25)
+    return target;
+  int32_t displacement;
+  std::memcpy(&displacement, code + at + 2, 4);
+  const uint64_t next = target + at + 6;
+  const uint64_t cell = next + static_cast<uint64_t>(static_cast<int64_t>(displacement));
+  uint64_t routine = 0;
+  if (!read(cell, &routine, sizeof routine) || !isCode(routine))
+    return target;
+  // A cell not yet bound points back into its own stub (to the push that
+  // asks the loader): the stub itself is all there is to name.
+  if (routine >= target && routine < next + 16)
+    return target;
+  return routine;
+}
+
 int CallLengthBefore(const uint8_t bytes[8])
 {
   if (bytes[3] == CallRel32)
@@ -90,7 +122,8 @@ std::vector<uint64_t> WalkStack(uint64_t firstAddress, uint64_t stackAddress, co
     if (length == 5 && before[3] == CallRel32) {
       int32_t relative;
       std::memcpy(&relative, before + 4, 4);
-      const uint64_t target = value + static_cast<uint64_t>(static_cast<int64_t>(relative));
+      const uint64_t target =
+          FollowImportStub(value + static_cast<uint64_t>(static_cast<int64_t>(relative)), read, isCode);
       uint8_t head[5];
       if (isCode(target) && read(target, head, 5) && head[0] != CallRel32)
         add(target);

@@ -20,9 +20,15 @@ constexpr uint64_t StackScanLimit = 0x100000;
 
 // The addresses of the calls found, innermost first, after `firstAddress`
 // when it is not 0. For a direct call the called routine's start comes just
-// before the call itself. Repeats of one address in a row are collapsed.
+// before the call itself (past an import stub: the routine it jumps to).
+// Repeats of one address in a row are collapsed.
 std::vector<uint64_t> WalkStack(uint64_t firstAddress, uint64_t stackAddress, const std::string& stack,
                                 const TMemoryReader& read, const TCodeTest& isCode);
+
+// A call's target that is an import stub (a PLT entry: an optional endbr64
+// and bnd prefix, then jmp through a RIP-relative cell) is followed to the
+// routine its cell holds; any other target comes back unchanged.
+uint64_t FollowImportStub(uint64_t target, const TMemoryReader& read, const TCodeTest& isCode);
 
 // The length of the call instruction that ends right before `returnAddress`
 // given the 8 bytes before it (bytes[7] is the last byte of the call), or 0

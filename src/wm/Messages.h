@@ -232,6 +232,11 @@ enum : DWORD {
   WS_EX_NOACTIVATE = 0x08000000,
 };
 
+// Edit styles (the low word of an edit's window style).
+enum : DWORD {
+  ES_PASSWORD = 0x00000020,  // the text is a secret: shown masked, never copied out
+};
+
 // Class styles.
 enum : UINT {
   CS_VREDRAW = 0x0001,

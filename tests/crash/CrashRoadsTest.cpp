@@ -40,7 +40,7 @@ std::string Value(const std::string& log, const std::string& key)
 
 // The call-stack rows of the first report: module, procedure and line cells.
 struct TRow {
-  std::string Module, Procedure, Line;
+  std::string Module, Procedure, Line, Address;
 };
 std::vector<TRow> CallStack(const std::string& log)
 {
@@ -59,7 +59,7 @@ std::vector<TRow> CallStack(const std::string& log)
     while (std::getline(parts, cell, '|'))
       cells.push_back(cell.substr(0, cell.find_last_not_of(' ') + 1));
     if (cells.size() >= 6)
-      rows.push_back({cells[1], cells[4], cells[5]});
+      rows.push_back({cells[1], cells[4], cells[5], cells[0]});
   }
   return rows;
 }
@@ -106,15 +106,11 @@ TEST_P(CrashRoads, EndInOneCompleteLogEntry)
     }
   }
   EXPECT_TRUE(found) << log;
-  // The scan reads return addresses off the raw stack. The address
-  // sanitizer's larger frames leave stale ones above a worker thread's raise
-  // point, so there the raise is only required among the top frames.
-  bool exactTop = std::string(road.Name) != "abort";
-#if defined(__SANITIZE_ADDRESS__)
-  exactTop = exactTop && std::string(road.Name) != "thread";
-#endif
-  if (exactTop) {
+  // The error itself is the top frame (the abort road's error lies inside
+  // libc, below the demo's call).
+  if (std::string(road.Name) != "abort") {
     EXPECT_EQ(stack[0].Procedure, road.Procedure) << log;
+    EXPECT_EQ(stack[0].Address, Value(log, "2.2")) << log;
   }
 
   EXPECT_NE(log.find("|crashdemo"), log.rfind("|crashdemo")) << "the module table lists the program";
@@ -145,10 +141,64 @@ TEST(CrashRoadsWithoutReport, FilteredClassesAndEAbortAreNotLogged)
   struct Case {
     const char* Road;
     int ExitCode;
-  } cases[] = {{"filtered", 0}, {"silent", 1}};
+  } cases[] = {{"filtered", 0}, {"silent", 1}, {"takeback", 0}};
   for (const Case& c : cases) {
     TTempFolder folder;
     EXPECT_EQ(RunDemo(c.Road, folder.Path()), c.ExitCode) << c.Road;
     EXPECT_TRUE(TTempFolder::Read(folder.File("crashdemo.zzl")).empty()) << c.Road;
   }
+}
+
+TEST(CrashRoadsModules, OurProgramShowsItsDescriptionAndACallThroughThePltItsTarget)
+{
+  TTempFolder folder;
+  EXPECT_EQ(RunDemo("abort", folder.Path()), 1);
+  const std::string log = TTempFolder::Read(folder.File("crashdemo.zzl"));
+  EXPECT_EQ(Value(log, "1.2"), "Corvella crash reporter demo");
+  EXPECT_EQ(Value(log, "1.3"), "0.1.0.0");
+  // The modules table: handle, name, description, version, size, path.
+  bool listed = false;
+  std::istringstream lines(log.substr(log.find("Modules Information:")));
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> cells;
+    std::istringstream parts(line);
+    for (std::string cell; std::getline(parts, cell, '|');)
+      cells.push_back(cell.substr(0, cell.find_last_not_of(' ') + 1));
+    if (cells.size() >= 5 && cells[2] == "crashdemo") {
+      listed = true;
+      EXPECT_EQ(cells[3], "Corvella crash reporter demo");
+      EXPECT_EQ(cells[4], "0.1.0.0");
+    } else if (cells.size() >= 5 && cells[2] == "libc.so.6") {
+      EXPECT_EQ(cells[3] + cells[4], "") << "a library without the note";
+    }
+  }
+  EXPECT_TRUE(listed) << log;
+
+  // CallAbort calls abort through the program's PLT: the routine the stub
+  // jumps to is named, right before the call.
+  const std::vector<TRow> stack = CallStack(log);
+  size_t at = 0;
+  while (at < stack.size() && stack[at].Procedure != "CallAbort")
+    ++at;
+  ASSERT_TRUE(at > 0 && at < stack.size()) << log;
+  EXPECT_EQ(stack[at - 1].Module, "libc.so.6") << log;
+  EXPECT_EQ(stack[at - 1].Procedure, "abort") << log;
+}
+
+TEST(CrashRoadsHandlers, TheProgramsHandlersRunInTheFailingThreadAroundTheLog)
+{
+  TTempFolder folder;
+  const std::string command = "timeout 60 '" CRASHDEMO "' notify --log '" + folder.Path() + "' --quiet 2>/dev/null";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+      output += buffer;
+    pclose(pipe);
+  }
+  // The dialog is off: only the log's actions.
+  EXPECT_NE(output.find("handlers saw exception EConvertError action 2 action 3 in the failing thread"),
+            std::string::npos)
+      << output;
+  EXPECT_FALSE(TTempFolder::Read(folder.File("crashdemo.zzl")).empty());
 }

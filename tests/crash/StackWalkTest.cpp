@@ -65,6 +65,58 @@ TEST(StackWalk, FindsReturnAddressesInTheStackCopy)
   EXPECT_EQ(calls, (std::vector<uint64_t>{0x2010, 0x2000, 0x1000, 0x1100}));
 }
 
+TEST(StackWalk, ACallThroughAnImportStubNamesTheRoutineItsCellHolds)
+{
+  // Calls at 0x1000.. to stubs at 0x3000..; the routine lies at 0x5000, the
+  // cells at 0x4000.. (one still unbound: it points back into its stub).
+  std::map<uint64_t, uint8_t> memory;
+  auto put = [&memory](uint64_t at, std::vector<uint8_t> bytes) {
+    for (uint8_t b : bytes)
+      memory[at++] = b;
+  };
+  auto put64 = [&memory](uint64_t at, uint64_t value) {
+    for (int i = 0; i < 8; ++i)
+      memory[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  for (uint64_t a = 0x0F00; a < 0x5100; ++a)
+    memory[a] = 0x90;
+  auto call = [&put](uint64_t at, uint64_t target) {
+    const int32_t rel = static_cast<int32_t>(target - (at + 5));
+    put(at, {0xE8, uint8_t(rel), uint8_t(rel >> 8), uint8_t(rel >> 16), uint8_t(rel >> 24)});
+  };
+  auto jumpThrough = [&put](uint64_t at, uint64_t cell) {
+    const int32_t rel = static_cast<int32_t>(cell - (at + 6));
+    put(at, {0xFF, 0x25, uint8_t(rel), uint8_t(rel >> 8), uint8_t(rel >> 16), uint8_t(rel >> 24)});
+  };
+  // A classic stub, one after endbr64 and a bnd prefix, and an unbound one.
+  jumpThrough(0x3000, 0x4000);
+  put64(0x4000, 0x5000);
+  put(0x3100, {0xF3, 0x0F, 0x1E, 0xFA, 0xF2});
+  jumpThrough(0x3105, 0x4008);
+  put64(0x4008, 0x5000);
+  jumpThrough(0x3200, 0x4010);
+  put64(0x4010, 0x3206);
+  call(0x1000, 0x3000);
+  call(0x1100, 0x3100);
+  call(0x1200, 0x3200);
+  const TMemoryReader read = [&memory](uint64_t address, void* buffer, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+      const auto found = memory.find(address + i);
+      if (found == memory.end())
+        return false;
+      static_cast<uint8_t*>(buffer)[i] = found->second;
+    }
+    return true;
+  };
+  const TCodeTest isCode = [](uint64_t address) { return address >= 0x0F00 && address < 0x5100; };
+
+  const uint64_t slots[] = {0x1005, 0x1105, 0x1205};
+  const std::string stack(reinterpret_cast<const char*>(slots), sizeof slots);
+  EXPECT_EQ(WalkStack(0, 0x7ff0, stack, read, isCode),
+            (std::vector<uint64_t>{0x5000, 0x1000, 0x5000, 0x1100, 0x3200, 0x1200}));
+  EXPECT_EQ(FollowImportStub(0x1000, read, isCode), 0x1000u) << "no stub";
+}
+
 TEST(DebugData, EncodedRowsResolveToUnitProcedureAndLine)
 {
   const uint64_t handle = 0x400000, base = handle + DebugDataCodeBase;

@@ -13,6 +13,17 @@
 //   silent         Abort() in an event handler, in a thread and with nothing
 //                  catching it: never a report (exit code 1)
 //   twice          the same error twice with duplicates left out of the log
+//   notify         a raise in an event handler with the program's report
+//                  handlers registered: prints the actions they saw and
+//                  whether they ran in the failing thread (goes on)
+//   takeback       a raise in an event handler whose exception handler takes
+//                  it back: no report (goes on)
+//   parked         a raise in an event handler right after the window was
+//                  coloured lime and invalidated; the report is held for 3 s
+//                  (a file "parked" in the log folder says when), so its
+//                  painting by the parked main thread and the refusal of
+//                  input can be watched; prints the input the window took
+//                  (needs --screen)
 //   freeze         the main thread blocks for 2.5 s with the freeze watcher on
 //                  and a timeout of 1 s (needs --screen: the in-memory display
 //                  runs on a virtual clock)
@@ -39,6 +50,8 @@
 #include "base/Exception.h"
 #include "base/FileUtils.h"
 #include "crash/LastFailure.h"
+#include "crash/LogFile.h"
+#include "crash/ReportHandlers.h"
 #include "crash/Reporter.h"
 #include "crash/SendReport.h"
 #include "crash/SendSettings.h"
@@ -125,12 +138,23 @@ public:
         FreezeForAWhile();
       else if (FRoad == "silent")
         Abort();
+      else if (FRoad == "parked") {
+        // Only the parked main thread can paint this: the raise follows
+        // before any message is taken.
+        SetColor(clLime);
+        Invalidate();
+        RaiseFromHandler();
+      }
       else
         RaiseFromHandler();
       return;
     }
+    if (message.Msg == WM_LBUTTONDOWN || message.Msg == WM_KEYDOWN || message.Msg == WM_CHAR)
+      ++InputTaken;
     TForm::WndProc(message);
   }
+
+  int InputTaken = 0;
 
 private:
   std::string FRoad;
@@ -161,6 +185,8 @@ int RunWindowRoad(const std::string& road, int raises)
     PostMessage(form->Handle(), WM_DEMO_ROAD);
   for (int i = 0; i < 20; ++i)
     application.ProcessMessages();
+  if (road == "parked")
+    std::printf("crashdemo: input taken %d\n", form->InputTaken);
   return 0;
 }
 
@@ -310,6 +336,35 @@ int main(int argc, char** argv)
   int result = 0;
   if (road == "handler" || road == "divzero") {
     result = RunWindowRoad(road, 1);
+  } else if (road == "notify" || road == "takeback") {
+    TZezevoZivHandlerOwner handlers;
+    const std::thread::id failing = std::this_thread::get_id();
+    std::string seen;
+    bool elsewhere = false;
+    handlers.OnExceptionNotify = [&](const TZidudaExceptionRecord& record, bool& handled) {
+      elsewhere |= std::this_thread::get_id() != failing;
+      seen += "exception " + record.Snapshot->ClassName();
+      handled = road != "takeback";
+    };
+    handlers.OnActionNotify = [&](const TZidudaExceptionRecord&, int action, bool&) {
+      elsewhere |= std::this_thread::get_id() != failing;
+      seen += " action " + std::to_string(action);
+    };
+    result = RunWindowRoad(road, 1);
+    std::printf("crashdemo: handlers saw %s %s\n", seen.c_str(),
+                elsewhere ? "in another thread" : "in the failing thread");
+  } else if (road == "parked") {
+    // A slow disk under the log: the report thread waits before the new log
+    // replaces the old one.
+    const std::string marker = (logFolder.empty() ? std::string(".") : logFolder) + "/parked";
+    TLogFile::SetBeforeReplaceHook([marker] {
+      if (FILE* file = std::fopen(marker.c_str(), "w"))
+        std::fclose(file);
+      const struct timespec pause{3, 0};
+      nanosleep(&pause, nullptr);
+    });
+    result = RunWindowRoad(road, 1);
+    TLogFile::SetBeforeReplaceHook(nullptr);
   } else if (road == "filtered") {
     options.SetFilterClasses({"EConvertError"});
     options.SetFilterMessages({"This error is filtered."});
