@@ -10,6 +10,7 @@
 #include "gif/GIFAnimator.h"
 #include "skin/bsUtils.h"
 #include "skinctrls/bsSkinButton.h"
+#include "skinctrls/bsSkinEdit.h"
 #include "skinctrls/bsSkinNotebook.h"
 #include "skinctrls/bsSkinPanel.h"
 #include "support/TempFolder.h"
