@@ -456,11 +456,11 @@ def description(p, r):
                 "righttoppoint=" + point(w - right, 0), "clientrect=" + rect(client)]
 
     controls = [
-        "[SKINCONTROLS]", "count=17",
+        "[SKINCONTROLS]", "count=16",
         "0=button:button", "1=toolbutton:button", "2=panel:panel", "3=groupbox:panel", "4=stdlabel:stdlabel",
         "5=radiobox:checkradio", "6=checkbox:checkradio", "7=vscrollbar:scrollbar", "8=edit:edit",
         "9=memo:memo", "10=combobox:combobox", "11=listbox:listbox", "12=spinedit:spinedit",
-        "13=label:label", "14=hupdown:updown", "15=vupdown:updown", "16=messagebox:panel",
+        "13=label:label", "14=hupdown:updown", "15=vupdown:updown",
     ]
     button_common = ["pictureindex=0"] + font + [
         "fontcolor=%d" % t(p["text"]), "activefontcolor=%d" % t(p["text"]),
@@ -475,8 +475,6 @@ def description(p, r):
         "activeskinrect=" + rect(r["tool_hot"]), "downskinrect=" + rect(r["tool_down"]),
         "disabledskinrect=" + rect(r["tool_disabled"])]
     controls += ["[panel]", "pictureindex=0"] + nine(r["panel"], (2, 2), (2, 2)) + font + [
-        "fontcolor=%d" % t(p["text"])]
-    controls += ["[messagebox]", "pictureindex=0"] + nine(r["panel"], (2, 2), (2, 2)) + font + [
         "fontcolor=%d" % t(p["text"])]
     controls += ["[groupbox]", "pictureindex=0"] + nine(r["groupbox"], (10, 24), (10, 6)) + [
         "captionrect=" + rect((10, 1, 50, 22)), "alignment=taleftjustify", "fontname=Arial", "fontheight=14",
