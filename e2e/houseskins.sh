@@ -4,7 +4,8 @@
 # skin this copies its archive over dbskin.dat in a copy of the folder (with
 # a branding file without banners, whose animation never stands still, and
 # with two like links, which come in a random order), walks
-# the wizard from the start page to the finish page, opens the message box,
+# the wizard from the start page to the finish page (with a hot button on the
+# way), opens the message box (the wizard's frame turns inactive behind it),
 # and compares every screenshot with the reference in e2e/expected/houseskins/.
 # A few pixels may differ (font hinting, a colour step); more than that fails
 # and leaves the shot and a difference image under build/e2e/houseskins/.
@@ -96,6 +97,11 @@ for skin in Corvella CorvellaNight; do
   for page in 1 2 3 4 5; do
     away
     window_shot "$window" "$work/shot.png"; check "$skin-step$page" "$work/shot.png"
+    if [ "$page" = 1 ]; then
+      # Next under the pointer, once its fade to the hot look is done.
+      xdotool mousemove $((cx + 180)) $((cy + next_y)); sleep 0.8
+      window_shot "$window" "$work/shot.png"; check "$skin-step1-hot-next" "$work/shot.png"
+    fi
     [ "$page" -lt 5 ] && click 180 "$next_y"
   done
   click 330 16  # Save Configuration: its message box
@@ -108,6 +114,8 @@ for skin in Corvella CorvellaNight; do
   away
   if [ -n "$box" ]; then
     window_shot "$box" "$work/shot.png"; check "$skin-message" "$work/shot.png"
+    # Behind the box the wizard shows its inactive frame.
+    window_shot "$window" "$work/shot.png"; check "$skin-inactive" "$work/shot.png"
   else
     echo "FAIL $skin: the message box did not appear"; failures=$((failures + 1))
   fi
