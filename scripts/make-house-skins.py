@@ -7,9 +7,10 @@ OUT (default data/skins) receives Corvella/ (light: soft neutral greys and
 white with one blue accent) and CorvellaNight/ (dark, the same accent made
 lighter). Each folder holds skin.ini and its pictures, ready for
 `skinpack pack OUT/Corvella/skin.ini Corvella.skn`. Every run writes the same
-bytes. Every text colour of the description is checked against the colours
-it is drawn on: below the WCAG AA ratio of 4.5:1 the script stops with an
-error and writes nothing.
+bytes. Every text colour is checked twice, against the palette colours it is
+meant for and against the picture pixels the description puts it on (the
+middle of each state image, item image or caption band): below the WCAG AA
+ratio of 4.5:1 the script stops with an error and writes nothing.
 """
 
 import os
@@ -596,22 +597,89 @@ def check_contrast(p, name):
     return failures
 
 
+def parse_ini(text):
+    sections, current = {}, None
+    for line in text.splitlines():
+        line = line.strip()
+        if not line or line.startswith(";"):
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            current = sections.setdefault(line[1:-1].lower(), {})
+        elif current is not None and "=" in line:
+            key, value = line.split("=", 1)
+            current[key.strip().lower()] = value.strip()
+    return sections
+
+
+def from_tcolor(value):
+    n = int(value)
+    return (n & 255, (n >> 8) & 255, (n >> 16) & 255)
+
+
+def check_drawn_contrast(name, text, frame, inactive, controls):
+    """Every text colour of the written description against the picture
+    pixels its text lies on: the middle of the state image, text area or
+    band it is drawn in."""
+    ini = parse_ini(text)
+
+    def middle(picture, r, dy=0):
+        l, t, rr, b = (int(v) for v in r.split(","))
+        return picture.get((l + rr) // 2, (t + b) // 2 + dy)
+
+    face = frame.get((CLIENT[0] + CLIENT[2]) // 2, (CLIENT[1] + CLIENT[3]) // 2)
+    caption = ini["forminfo"]["captionrect"]
+    pairs = [("caption", "activefontcolor", middle(frame, caption)),
+             ("caption", "fontcolor", middle(inactive, caption))]
+    for section, key, rect_key in (
+            ("button", "fontcolor", "skinrect"), ("button", "activefontcolor", "activeskinrect"),
+            ("button", "downfontcolor", "downskinrect"), ("button", "disabledfontcolor", "disabledskinrect"),
+            ("toolbutton", "activefontcolor", "activeskinrect"), ("toolbutton", "downfontcolor", "downskinrect"),
+            ("edit", "fontcolor", "skinrect"), ("edit", "activefontcolor", "activeskinrect"),
+            ("edit", "disabledfontcolor", "skinrect"),
+            ("spinedit", "fontcolor", "skinrect"), ("spinedit", "activefontcolor", "activeskinrect"),
+            ("combobox", "fontcolor", "itemrect"), ("combobox", "focusfontcolor", "focusitemrect"),
+            ("listbox", "fontcolor", "itemrect"), ("listbox", "activefontcolor", "activeitemrect")):
+        pairs.append((section, key, middle(controls, ini[section][rect_key])))
+    group = ini["groupbox"]
+    l, t = (int(v) for v in group["skinrect"].split(",")[:2])
+    cl, ct, cr, cb = (int(v) for v in group["captionrect"].split(","))
+    pairs.append(("groupbox", "fontcolor", controls.get(l + (cl + cr) // 2, t + (ct + cb) // 2)))
+    for key in ("bgcolor", "activebgcolor"):
+        pairs.append(("memo", "fontcolor", from_tcolor(ini["memo"][key])))
+    for section, key in (("stdlabel", "fontcolor"), ("stdlabel", "activefontcolor"), ("toolbutton", "fontcolor"),
+                         ("radiobox", "framefontcolor"), ("radiobox", "unenabledfontcolor"),
+                         ("checkbox", "framefontcolor")):
+        pairs.append((section, key, face))
+    failures = []
+    for section, key, background in pairs:
+        colour = from_tcolor(ini[section][key])
+        ratio = contrast(colour, background)
+        if ratio < MIN_CONTRAST:
+            failures.append("%s: [%s] %s %s on the drawn %s gives %.2f:1, below %.1f:1"
+                            % (name, section, key, colour, background, ratio, MIN_CONTRAST))
+    return failures
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "skins")
     failures = check_contrast(LIGHT, "Corvella") + check_contrast(NIGHT, "CorvellaNight")
+    skins = []
+    for folder, p in (("Corvella", LIGHT), ("CorvellaNight", NIGHT)):
+        pic, rects = controls_picture(p)
+        skin = {"frame.bmp": frame_picture(p, True), "frameinactive.bmp": frame_picture(p, False),
+                "mask.bmp": frame_mask(), "controls.bmp": pic, "captionbuttons.bmp": caption_buttons(p)}
+        text = description(p, rects)
+        failures += check_drawn_contrast(folder, text, skin["frame.bmp"], skin["frameinactive.bmp"], pic)
+        skins.append((folder, skin, text))
     if failures:
         sys.exit("\n".join(failures))
-    for folder, p in (("Corvella", LIGHT), ("CorvellaNight", NIGHT)):
+    for folder, skin, text in skins:
         target = os.path.join(out, folder)
         os.makedirs(target, exist_ok=True)
-        frame_picture(p, True).save(os.path.join(target, "frame.bmp"))
-        frame_picture(p, False).save(os.path.join(target, "frameinactive.bmp"))
-        frame_mask().save(os.path.join(target, "mask.bmp"))
-        pic, rects = controls_picture(p)
-        pic.save(os.path.join(target, "controls.bmp"))
-        caption_buttons(p).save(os.path.join(target, "captionbuttons.bmp"))
+        for file_name, picture in skin.items():
+            picture.save(os.path.join(target, file_name))
         with open(os.path.join(target, "skin.ini"), "w", newline="") as f:
-            f.write(description(p, rects))
+            f.write(text)
 
 
 if __name__ == "__main__":
