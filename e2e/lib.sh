@@ -51,7 +51,23 @@ expect() {  # expect WHAT ACTUAL WANTED
 # The wizard's client area on the screen, from the window's X and Y (set by
 # xdotool getwindowgeometry --shell): the default frame's 3-pixel border and
 # 19-pixel caption lie above and left of it. Sets cx and cy.
+# After skin_frame, the borders are the skin's instead.
 client_origin() {
-  cx=$((X + 3))
-  cy=$((Y + 3 + 19))
+  cx=$((X + ${frame_left:-3}))
+  cy=$((Y + ${frame_top:-22}))
+}
+
+# skin_frame SKIN.dat: the frame borders a skin archive gives the window, read
+# through skinpack (CORVELLA_SKINPACK or the default build's): the margins of
+# the frame picture around its client rect. Sets frame_left, frame_top,
+# frame_right and frame_bottom.
+skin_frame() {
+  local skinpack=${CORVELLA_SKINPACK:-build/default/tools/skinpack/skinpack}
+  eval "$("$skinpack" info "$1" | python3 -c '
+import json, sys
+skin = json.load(sys.stdin)
+w, h = skin["Pictures"]["Picture"]
+l, t, r, b = skin["Frame"]["ClientRect"]
+print("frame_left=%d frame_top=%d frame_right=%d frame_bottom=%d" % (l, t, w - r, h - b))
+')"
 }

@@ -42,6 +42,8 @@ focus_finish() {
   sleep 0.3
 }
 box_count() { xdotool search --onlyvisible --name '^Error$' 2>/dev/null | wc -l; }
+# Waits up to three seconds for the number of error boxes to become N.
+wait_boxes() { for _ in $(seq 30); do [ "$(box_count)" = "$1" ] && return; sleep 0.1; done; }
 # The skinned error box shows the red error disc left of its text (its
 # client area starts 4 pixels right of and 23 below the box's corner).
 box_icon() {
@@ -64,11 +66,12 @@ for round in $(seq "$rounds"); do
   for _ in 1 2 3 4; do click 180 505; done   # Next to the finish page
   focus_finish
   click 200 16                    # Load Configuration: the error box
-  sleep 0.5
+  wait_boxes 1
+  sleep 0.3
   expect "round $round: the error box is up" "$(box_count)" "1"
   [ "$round" -eq 1 ] && expect "the error box is the skinned one with the error icon" "$(box_icon)" "255,0,0"
   xdotool key Return              # closes the box
-  sleep 0.5
+  wait_boxes 0
   expect "round $round: the error box is gone" "$(box_count)" "0"
   expect "round $round: Return did not press Finish" "$([ -e "$work/Output/squeeze.htm" ] && echo yes || echo no)" "no"
   click 68 16                     # Start Wizard: the very next click

@@ -19,6 +19,21 @@
 
 namespace {
 
+// SDL wakes its event wait from other threads by sending an event to one of
+// our windows over a second connection. When that window is destroyed in the
+// meantime (a dialog closing, a window recreated for its frame), the server
+// answers BadWindow on that connection, and Xlib's default handler would end
+// the program. That error is harmless: the wait ends by its timeout anyway.
+XErrorHandler previousErrorHandler = nullptr;
+
+int IgnoreStaleWakeups(Display* display, XErrorEvent* error)
+{
+  constexpr unsigned char SendEventRequest = 25;  // X_SendEvent
+  if (error->error_code == BadWindow && error->request_code == SendEventRequest)
+    return 0;
+  return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+}
+
 SDL_SystemCursor SystemCursorFor(int cursorId)
 {
   switch (cursorId) {
@@ -89,6 +104,7 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
     started.set_value(SDL_GetError());
     return;
   }
+  previousErrorHandler = XSetErrorHandler(IgnoreStaleWakeups);
   FWakeEvent = SDL_RegisterEvents(1);
   ReadMonitors();
   SDL_StartTextInput();
