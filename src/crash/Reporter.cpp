@@ -17,6 +17,9 @@
 #include "base/StrUtils.h"
 #include "crash/Capture.h"
 #include "crash/DebugData.h"
+#include "crash/DesktopActions.h"
+#include "crash/DialogLayout.h"
+#include "crash/ErrorDialog.h"
 #include "crash/FaultSignals.h"
 #include "crash/FreezeWatcher.h"
 #include "crash/LastFailure.h"
@@ -25,6 +28,7 @@
 #include "crash/ProcessModules.h"
 #include "crash/ReportText.h"
 #include "crash/ReporterState.h"
+#include "crash/Screenshot.h"
 #include "crash/StackWalk.h"
 #include "crash/SystemInfo.h"
 #include "crash/ZidudaOptions.h"
@@ -174,6 +178,12 @@ void SaveLog(const TReportTexts& texts, const TZidudaModuleOptions& options)
   }
 }
 
+// A program with windows: the dialogs can be shown.
+bool IsGuiProgram()
+{
+  return GetDisplay() != nullptr && Application != nullptr;
+}
+
 bool IsDuplicate(const TReportTexts& texts, const TZidudaModuleOptions& options)
 {
   if ((options.LogFlags() & 1) == 0)
@@ -253,15 +263,75 @@ bool ReportRun(TCrashSnapshot& snapshot)
     section = 704;
     const bool duplicate = IsDuplicate(texts, options);
 
+    section = 706;
+    // The capture is only worth its time when a mail may take it along.
+    const bool mailPossible = SendBoxPossible(options.SendMode(), duplicate);
+    if (mailPossible && options.AttachScreenshot())
+      CaptureScreen();
+
     section = 9;
     ++Errors;
-    // The error dialog comes with its own module. Until then the report is
-    // logged and the application's own error handling still runs, so the
-    // user is told of the error instead of the program going on silently.
+
+    section = 11;
+    bool result = false;
+    TErrorDialogChoices choices;
+    const bool dialogShown = options.ShowDialog() && IsGuiProgram();
+    if (dialogShown) {
+      section = 13;
+      TErrorDialogInput dialog;
+      dialog.Options = &options;
+      dialog.DialogMessage = texts.DialogMessage;
+      dialog.GeneralText = texts.GeneralText;
+      dialog.CpuText = texts.CpuText;
+      dialog.CallStack = input.CallStack;
+      dialog.Modules = input.Modules;
+      dialog.Duplicate = duplicate;
+      dialog.ErrorCount = Errors;
+      choices = ErrorDialog(dialog);
+      // A dialog that could not be shown leaves the telling to the
+      // application's own error box.
+      if (!choices.Shown)
+        result = true;
+    }
+
+    // The steps that led to the error, when the log or a mail can keep them.
+    std::string request;
+    if (dialogShown && choices.Shown && (options.LogFlags() & 2) != 0 && !duplicate &&
+        (options.SendMode() != 0 || options.SaveLogFile()))
+      request = RequestDialog(options);
+    (void)request;
+
+    // Mail goes out when possible and the user left the send box ticked, or
+    // when no dialog asked.
+    const bool sendMail = mailPossible && (dialogShown && choices.Shown ? choices.Send : true);
+    const std::string screenshotFile = TempFolder() + "Screenshot.png";
+    bool screenshotWritten = false;
+    if (sendMail && (dialogShown && choices.Shown ? choices.AttachScreenshot : options.AttachScreenshot()))
+      screenshotWritten = WriteScreenshotPng(screenshotFile);
+    ReleaseScreenCapture();
+
     section = 15;
     if (options.SaveLogFile() && !duplicate)
       SaveLog(texts, options);
-    return true;
+    if (choices.CopyToClipboard)
+      CopyToClipboard(texts.ReportText);
+
+    section = 16;
+    if (sendMail) {
+      // MAIL: the report is mailed here (SendReport with texts.MailText and
+      // screenshotWritten); the progress dialog is TSendProgressDialog.
+    }
+    if (screenshotWritten)
+      DeleteFile(screenshotFile);
+
+    section = 18;
+    if (choices.Terminate) {
+      section = 19;
+      if (options.TerminateOperation() == 1)
+        RestartProgram();
+      ::_exit(1);
+    }
+    return result;
   } catch (const std::exception& error) {
     InternalError(section, snapshot.Address, error.what());
     return false;
