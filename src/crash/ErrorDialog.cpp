@@ -148,7 +148,8 @@ std::vector<TListRow> ModuleRows(const std::vector<TModuleEntry>& modules)
     const uint64_t kilobytes = (module.Size + 512) / 1024;
     row.Cells = {IntToHex(module.Handle, 16), ExtractFileName(module.FileName), module.Description,
                  ShortVersion(module.Version), std::to_string(kilobytes) + " Kb", ExtractFilePath(module.FileName)};
-    row.ImageIndex = IconForFile(module.FileName, false);
+    // Executables carry no extension here: the module's kind tells.
+    row.ImageIndex = IconForFile(module.FileName, module.Kind == 1);
     rows.push_back(std::move(row));
   }
   return rows;

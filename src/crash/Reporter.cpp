@@ -197,6 +197,16 @@ bool IsDuplicate(const TReportTexts& texts, const TZidudaModuleOptions& options)
 // thread) while the failing thread waits. Returns the caller's answer.
 bool ReportRun(TCrashSnapshot& snapshot)
 {
+  // An error raised on this thread while its report runs (in a handler of
+  // the dialog) is not reported: the report lock is held already.
+  TCaptureSlots& slots = ThreadSlots();
+  const bool wasInProgress = slots.ReportInProgress;
+  slots.ReportInProgress = true;
+  struct TRestore {
+    TCaptureSlots& Slots;
+    bool Value;
+    ~TRestore() { Slots.ReportInProgress = Value; }
+  } restore{slots, wasInProgress};
   int section = 1;
   try {
     if (snapshot.ErrorDate == 0)

@@ -16,6 +16,19 @@ constexpr TColor SelectedColor = 0x6A240A;  // RGB(10, 36, 106)
 constexpr int TabPadding = 12;
 constexpr int ScrollBarSize = 16;
 
+// Text measured in a font outside painting (a control's canvas exists only
+// while it paints).
+class TMeasure {
+public:
+  explicit TMeasure(const TFont& font) : FBitmap(1, 1), FCanvas(FBitmap) { FCanvas.Font().Assign(font); }
+  int Width(const std::string& text) { return FCanvas.TextWidth(text); }
+  int Height() { return FCanvas.TextHeight("Wg"); }
+
+private:
+  TBitmap FBitmap;
+  TCanvas FCanvas;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -53,11 +66,11 @@ TRect TTabControl::TabRect(int index)
 {
   if (index < 0 || index >= static_cast<int>(FTabs.size()))
     return {};
-  Canvas().Font().Assign(Font());
+  TMeasure measure(Font());
   int x = 2;
   for (int i = 0; i < index; ++i)
-    x += Canvas().TextWidth(FTabs[static_cast<size_t>(i)]) + TabPadding;
-  return {x, 2, x + Canvas().TextWidth(FTabs[static_cast<size_t>(index)]) + TabPadding, TabHeight};
+    x += measure.Width(FTabs[static_cast<size_t>(i)]) + TabPadding;
+  return {x, 2, x + measure.Width(FTabs[static_cast<size_t>(index)]) + TabPadding, TabHeight};
 }
 
 int TTabControl::TabAtPos(TPoint point)
@@ -115,6 +128,11 @@ void TTabControl::Paint()
   canvas.SetTransparentText(false);
 }
 
+bool TTabControl::WantsKey(uint16_t key) const
+{
+  return key == VK_LEFT || key == VK_RIGHT || TCustomControl::WantsKey(key);
+}
+
 void TTabControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
   TCustomControl::MouseDown(button, shift, x, y);
@@ -151,7 +169,6 @@ bool TTabControl::DoKeyDown(uint16_t& key, TShiftState shift)
 
 TListView::TListView(TComponent* owner) : TCustomControl(owner)
 {
-  SetBounds(0, 0, 250, 150);
   SetTabStop(true);
   SetColor(clWhite);
   FOpaque = true;
@@ -174,6 +191,7 @@ TListView::TListView(TComponent* owner) : TCustomControl(owner)
     FScrollX = FHorizontal->Position();
     Invalidate();
   };
+  SetBounds(0, 0, 250, 150);
 }
 
 void TListView::SetColumns(const std::vector<TListColumn>& columns)
@@ -211,14 +229,15 @@ int TListView::HeaderHeight() const { return 18; }
 
 int TListView::RowHeight()
 {
-  Canvas().Font().Assign(Font());
-  return std::max(17, Canvas().TextHeight("Wg") + 3);
+  return std::max(17, TMeasure(Font()).Height() + 3);
 }
 
 TRect TListView::ListRect()
 {
   TRect rect = ClientRect();
   rect.Top += HeaderHeight();
+  if (FVertical == nullptr || FHorizontal == nullptr)
+    return rect;
   if (FVertical->Visible())
     rect.Right -= ScrollBarSize;
   if (FHorizontal->Visible())
@@ -292,7 +311,7 @@ void TListView::SetTopIndex(int index)
 
 void TListView::UpdateScrollBars()
 {
-  if (FUpdatingBars)
+  if (FUpdatingBars || FVertical == nullptr || FHorizontal == nullptr)
     return;
   FUpdatingBars = true;
   const TRect client = ClientRect();
@@ -471,6 +490,14 @@ void TListView::DblClick()
   TCustomControl::DblClick();
   if (FItemIndex >= 0 && OnActivate)
     OnActivate(this, FItemIndex);
+}
+
+bool TListView::WantsKey(uint16_t key) const
+{
+  switch (key) {
+  case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END: case VK_RETURN: return true;
+  default: return TCustomControl::WantsKey(key);
+  }
 }
 
 bool TListView::DoKeyDown(uint16_t& key, TShiftState shift)

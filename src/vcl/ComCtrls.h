@@ -34,6 +34,7 @@ public:
   TNotifyEvent OnChange;
 
   static constexpr int TabHeight = 20;
+  bool WantsKey(uint16_t key) const override;
 
 protected:
   void Paint() override;
@@ -91,6 +92,7 @@ public:
 
   std::function<void(TListView* sender, int row)> OnActivate;
   TNotifyEvent OnColumnResize;
+  bool WantsKey(uint16_t key) const override;
 
 protected:
   void Paint() override;

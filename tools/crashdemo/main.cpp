@@ -1,4 +1,4 @@
-// crashdemo ROAD [--log DIR] [--quiet] [--screen]
+// crashdemo ROAD [--log DIR] [--quiet] [--screen] [dialog options below]
 //
 // Starts like the program (the crash reporter first) and takes one error road
 // of the crash reporter, so the reporter can be checked on any machine:
@@ -18,7 +18,14 @@
 //                  runs on a virtual clock)
 // --log DIR writes the log into DIR; --quiet turns the dialog and the mail
 // off; --screen uses the real display instead of an in-memory one.
+// For trying the error dialog: --kill-after N offers Kill/Terminate after N
+// errors (0: on the first), --terminate-operation N (1 restarts the program,
+// 0 only ends it), --send-mode N sets the send mode (N > 0 shows the mail
+// boxes), --screenshot ticks the screenshot box, --freeze-seconds N blocks
+// the main thread of the freeze road that long (default 2.5 s).
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -71,11 +78,13 @@ __attribute__((noinline)) int Recurse(int depth)
   return Recurse(depth + 1) + frame[0];
 }
 
+int FreezeMilliseconds = 2500;
+
 __attribute__((noinline)) void FreezeForAWhile()
 {
   // Blocks the main thread without answering its window, as a hung handler
   // would.
-  const struct timespec pause{2, 500000000};
+  const struct timespec pause{FreezeMilliseconds / 1000, (FreezeMilliseconds % 1000) * 1000000L};
   nanosleep(&pause, nullptr);
 }
 
@@ -156,12 +165,14 @@ int main(int argc, char** argv)
 {
   KeepStartState(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: crashdemo ROAD [--log DIR] [--quiet] [--screen]\n");
+    std::fprintf(stderr, "usage: crashdemo ROAD [--log DIR] [--quiet] [--screen] [--kill-after N] [--terminate-operation N] "
+                         "[--send-mode N] [--screenshot] [--freeze-seconds N]\n");
     return 2;
   }
   const std::string road = argv[1];
   std::string logFolder;
-  bool quiet = false, screen = false;
+  bool quiet = false, screen = false, screenshot = false;
+  int killAfter = -1, terminateOperation = -1, sendMode = -1;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc)
       logFolder = argv[++i];
@@ -169,6 +180,16 @@ int main(int argc, char** argv)
       quiet = true;
     else if (std::strcmp(argv[i], "--screen") == 0)
       screen = true;
+    else if (std::strcmp(argv[i], "--screenshot") == 0)
+      screenshot = true;
+    else if (std::strcmp(argv[i], "--kill-after") == 0 && i + 1 < argc)
+      killAfter = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--terminate-operation") == 0 && i + 1 < argc)
+      terminateOperation = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--send-mode") == 0 && i + 1 < argc)
+      sendMode = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--freeze-seconds") == 0 && i + 1 < argc)
+      FreezeMilliseconds = std::max(0, std::atoi(argv[++i])) * 1000;
   }
 
   TModuleRun modules(ProgramModules());
@@ -179,6 +200,14 @@ int main(int argc, char** argv)
   TZidudaModuleOptionsEx& options = CurrentZezevoZivOptions();
   if (!logFolder.empty())
     options.SetLogPath(logFolder);
+  if (killAfter >= 0)
+    options.SetErrorsBeforeTerminate(killAfter);
+  if (terminateOperation >= 0)
+    options.SetTerminateOperation(static_cast<uint8_t>(terminateOperation));
+  if (sendMode >= 0)
+    options.SetSendMode(static_cast<uint8_t>(sendMode));
+  if (screenshot)
+    options.SetAttachScreenshot(true);
   if (quiet) {
     options.SetShowDialog(false);
     options.SetSendMode(0);
