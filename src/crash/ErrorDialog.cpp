@@ -268,7 +268,7 @@ TErrorDialogForm::TErrorDialogForm(const TErrorDialogInput& input)
   FFonts = DialogFonts();
   const bool custom = FOptions.CustomStyle();
   SetBorderStyle(custom ? TFormBorderStyle::bsToolWindow : TFormBorderStyle::bsDialog);
-  SetBorderIcons(custom ? TBorderIcons{0} : TBorderIcons{biSystemMenu});
+  SetBorderIcons(0);  // compact: no system menu, no maximise box
   SetFormStyle(TFormStyle::fsStayOnTop);
   SetCaption(FOptions.GetText(2));
   SetDialogFont(Font(), FFonts.Face, FFonts.Points);
@@ -389,7 +389,7 @@ void TErrorDialogForm::SetDetailed(bool detailed)
     if (HandleAllocated() && (IsZoomed(Handle()) || IsIconic(Handle())))
       ShowWindow(Handle(), SW_RESTORE);
     SetBorderStyle(custom ? TFormBorderStyle::bsToolWindow : TFormBorderStyle::bsDialog);
-    SetBorderIcons(custom ? TBorderIcons{0} : TBorderIcons{biSystemMenu});
+    SetBorderIcons(0);
     FDetails->SetCaption(FOptions.GetText(15) + " >>");
     FMessage->SetCaption(FInput.DialogMessage);
     FTabs->SetVisible(false);
