@@ -133,6 +133,27 @@ sleep 0.5
 expect "copy: the clipboard holds the report" \
   "$(grep -a -c 'Demo error raised in an event handler' "$work/kept.txt" 2>/dev/null || echo 0)" "1"
 
+# 2b. With the request on, OK is followed by the request dialog; what the
+# user types there goes into the log entry.
+start_demo request handler --request
+wait_dialog || { echo "no dialog:"; cat "$work/request.out"; exit 1; }
+xdotool key Return; sleep 0.5
+request=""
+for _ in $(seq 50); do
+  request=$(xdotool search --onlyvisible --name '^Request$' 2>/dev/null | head -1 || true)
+  [ -n "$request" ] && break
+  sleep 0.1
+done
+expect "request: the request dialog follows" "$([ -n "$request" ] && echo yes || echo no)" "yes"
+if [ -n "$request" ]; then
+  sleep 0.5
+  xdotool type --delay 20 "clicked Save twice"; sleep 0.3
+  xdotool key Tab space; sleep 0.5
+fi
+expect "request: the program ends normally" "$(demo_exit)" "0"
+expect "request: the steps are in the log" \
+  "$(grep -a -c 'clicked Save twice' "$work/request/crashdemo.zzl" 2>/dev/null || echo 0)" "1"
+
 # 3. Kill ends the program (offered from the first error here).
 start_demo kill handler --kill-after 0 --terminate-operation 0
 wait_dialog || { echo "no dialog:"; cat "$work/kill.out"; exit 1; }
@@ -171,7 +192,7 @@ expect "freeze: the error is in the log" "$(item "$work/freeze/crashdemo.zzl" 2.
 
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
-  for name in handler copy kill restart freeze; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
+  for name in handler copy request kill restart freeze; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
   echo "$failures check(s) failed; screenshots copied to $artefacts"
   exit 1
 fi

@@ -167,8 +167,13 @@ bool IsFiltered(const TCrashSnapshot& snapshot, const TZidudaModuleOptions& opti
   return false;
 }
 
-void SaveLog(const TReportTexts& texts, const TZidudaModuleOptions& options)
+void SaveLog(TReportTexts& texts, const TZidudaModuleOptions& options, const std::string& request)
 {
+  // The steps the user described go with the entry and with the mail.
+  if ((options.LogFlags() & 2) != 0 && !request.empty()) {
+    texts.ReportText += "\r\n" + options.GetText(59) + ":\r\n" + std::string(40, '-') + "\r\n" + request;
+    texts.MailText = texts.ReportText;
+  }
   try {
     TLogFile log(options.LogFileName());
     log.AddReport(texts.ReportText, options.ErrorsToKeep());
@@ -269,7 +274,7 @@ bool ReportRun(TCrashSnapshot& snapshot)
     if (const TMappedModule* module = modules.ModuleOf(snapshot.Address))
       input.ErrorModuleFileName = module->Entry.FileName;
     section = 702;
-    const TReportTexts texts = BuildReportTexts(input);
+    TReportTexts texts = BuildReportTexts(input);
     section = 704;
     const bool duplicate = IsDuplicate(texts, options);
 
@@ -309,7 +314,6 @@ bool ReportRun(TCrashSnapshot& snapshot)
     if (dialogShown && choices.Shown && (options.LogFlags() & 2) != 0 && !duplicate &&
         (options.SendMode() != 0 || options.SaveLogFile()))
       request = RequestDialog(options);
-    (void)request;
 
     // Mail goes out when possible and the user left the send box ticked, or
     // when no dialog asked.
@@ -322,7 +326,7 @@ bool ReportRun(TCrashSnapshot& snapshot)
 
     section = 15;
     if (options.SaveLogFile() && !duplicate)
-      SaveLog(texts, options);
+      SaveLog(texts, options, request);
     if (choices.CopyToClipboard)
       CopyToClipboard(texts.ReportText);
 

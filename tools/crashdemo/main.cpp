@@ -21,7 +21,8 @@
 // For trying the error dialog: --kill-after N offers Kill/Terminate after N
 // errors (0: on the first), --terminate-operation N (1 restarts the program,
 // 0 only ends it), --send-mode N sets the send mode (N > 0 shows the mail
-// boxes), --screenshot ticks the screenshot box, --freeze-seconds N blocks
+// boxes), --screenshot ticks the screenshot box, --request asks for the steps
+// that led to the error after the dialog, --freeze-seconds N blocks
 // the main thread of the freeze road that long (default 2.5 s).
 #include <algorithm>
 #include <cstdio>
@@ -166,12 +167,12 @@ int main(int argc, char** argv)
   KeepStartState(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: crashdemo ROAD [--log DIR] [--quiet] [--screen] [--kill-after N] [--terminate-operation N] "
-                         "[--send-mode N] [--screenshot] [--freeze-seconds N]\n");
+                         "[--send-mode N] [--screenshot] [--request] [--freeze-seconds N]\n");
     return 2;
   }
   const std::string road = argv[1];
   std::string logFolder;
-  bool quiet = false, screen = false, screenshot = false;
+  bool quiet = false, screen = false, screenshot = false, request = false;
   int killAfter = -1, terminateOperation = -1, sendMode = -1;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc)
@@ -182,6 +183,8 @@ int main(int argc, char** argv)
       screen = true;
     else if (std::strcmp(argv[i], "--screenshot") == 0)
       screenshot = true;
+    else if (std::strcmp(argv[i], "--request") == 0)
+      request = true;
     else if (std::strcmp(argv[i], "--kill-after") == 0 && i + 1 < argc)
       killAfter = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--terminate-operation") == 0 && i + 1 < argc)
@@ -208,6 +211,8 @@ int main(int argc, char** argv)
     options.SetSendMode(static_cast<uint8_t>(sendMode));
   if (screenshot)
     options.SetAttachScreenshot(true);
+  if (request)
+    options.SetLogFlags(static_cast<uint8_t>(options.LogFlags() | 2));
   if (quiet) {
     options.SetShowDialog(false);
     options.SetSendMode(0);
