@@ -90,6 +90,10 @@ wait_dialog || { echo "no dialog:"; cat "$work/handler.out"; exit 1; }
 expect "handler: the dialog is up" "$(dialog_count)" "1"
 expect "handler: the compact dialog is at least 250 wide" "$([ "$dWIDTH" -ge 250 ] && echo yes || echo "$dWIDTH")" "yes"
 shot "$work/compact.png"
+# The dialog draws its own caption: the active start colour darkened one
+# step just inside the caption's frame line.
+expect "handler: the caption is drawn in the dialog's own style" \
+  "$(pixel "$work/compact.png" $((dX + dWIDTH - 20)) $((dY + 3 + 1)))" "125,148,186"
 expect "handler: the message is shown" "$([ "$(colours "$work/compact.png" $((cx + 48)) $((cy + 8)) 200 14)" -gt 4 ] && echo yes || echo no)" "yes"
 click $((cw - 5 - 30)) "$(button_y)"     # Details
 measure_dialog 4
