@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "base/FileUtils.h"
 #include "crash/DialogLayout.h"
@@ -310,4 +313,57 @@ TEST_F(ErrorDialogForm, RequestDialogTakesTheTrimmedText)
   EXPECT_EQ(form.OkButton()->Caption(), Options.GetText(61));
   form.Edit()->SetText("  clicked Save twice \r\n");
   EXPECT_EQ(form.RequestText(), "clicked Save twice");
+}
+
+TEST_F(ErrorDialogForm, ATimerBeforeAnyPaintClosesTheDialogAsNotShown)
+{
+  {
+    TErrorDialogForm form(Input);
+    form.Perform(WM_TIMER, 1);
+    EXPECT_TRUE(form.NeverPainted());
+    EXPECT_EQ(form.ModalResult(), mrCancel);
+    EXPECT_FALSE(form.Choices().Shown);
+  }
+  TErrorDialogForm form(Input);
+  form.Show();
+  Pump();
+  ASSERT_TRUE(form.Painted());
+  form.Perform(WM_TIMER, 1);
+  EXPECT_FALSE(form.NeverPainted());
+  EXPECT_EQ(form.ModalResult(), mrNone);
+}
+
+TEST_F(ErrorDialogForm, RunsOnAReportThreadWhileTheMainThreadHandlesNothing)
+{
+  TForm main(nullptr);
+  main.SetBounds(10, 10, 200, 100);
+  main.Show();
+  Pump();
+  std::atomic<bool> done{false};
+  TErrorDialogChoices choices;
+  std::thread report([&] {
+    choices = ErrorDialog(Input);
+    done = true;
+  });
+  // This thread now only watches: the dialog must come up and take keys
+  // without any help from it.
+  HWND dialog = nullptr;
+  for (int i = 0; i < 500 && dialog == nullptr; ++i) {
+    for (HWND window : EnumTopLevelWindows())
+      if (GetWindowText(window) == "Error." && IsWindowVisible(window) && GetActiveWindow() == window)
+        dialog = window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(main.Handle()));
+  Display.KeyPress(VK_ESCAPE);
+  for (int i = 0; i < 500 && !done; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!done)
+    Display.KeyPress(VK_ESCAPE);  // let a stuck dialog go before failing
+  report.join();
+  EXPECT_TRUE(choices.Shown);
+  EXPECT_FALSE(choices.Terminate);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_TRUE(IsWindowEnabled(main.Handle()));
 }
