@@ -19,6 +19,18 @@
 
 namespace {
 
+// Xlib's own error handler ends the process. A request that names a window
+// the server has already destroyed (a wake-up or a message for a dialog that
+// has just gone, from another thread) is harmless: say so and go on.
+int ReportXError(Display* display, XErrorEvent* error)
+{
+  char text[256] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text - 1);
+  std::fprintf(stderr, "X error ignored: %s (request %d, resource 0x%lx)\n", text,
+               static_cast<int>(error->request_code), error->resourceid);
+  return 0;
+}
+
 SDL_SystemCursor SystemCursorFor(int cursorId)
 {
   switch (cursorId) {
@@ -90,6 +102,7 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
     return;
   }
   FWakeEvent = SDL_RegisterEvents(1);
+  XSetErrorHandler(ReportXError);
   ReadMonitors();
   SDL_StartTextInput();
   started.set_value(std::string());
