@@ -180,6 +180,14 @@ else
   expect "restart: a new process shows the dialog again" "no dialog" "yes"
 fi
 
+# 4b. The thread road starts no application (no windows): its error is
+# logged without a dialog, and the program goes on.
+start_demo thread thread
+sleep 2
+expect "thread: no dialog without an application" "$(dialog_count)" "0"
+expect "thread: the program goes on and ends normally" "$(demo_exit)" "0"
+expect "thread: the error is in the log" "$(item "$work/thread/crashdemo.zzl" 2.4)" "EThread"
+
 # 5. A frozen main thread still gets its dialog, shown by the watcher's
 # report while the main thread sleeps.
 start_demo freeze freeze --freeze-seconds 8
@@ -196,7 +204,7 @@ expect "freeze: the error is in the log" "$(item "$work/freeze/crashdemo.zzl" 2.
 
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
-  for name in handler copy request kill restart freeze; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
+  for name in handler copy request kill restart thread freeze; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
   echo "$failures check(s) failed; screenshots copied to $artefacts"
   exit 1
 fi
