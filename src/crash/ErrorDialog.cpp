@@ -93,12 +93,10 @@ struct TFrame {
 
 TFrame FrameOf(HWND window)
 {
-  const TRect bounds = GetWindowRect(window);
   const TRect client = GetClientRectInWindow(window);
   TFrame frame;
   frame.Border = std::max(0, client.Left);
   frame.Caption = std::max(0, client.Top - frame.Border);
-  (void)bounds;
   return frame;
 }
 

@@ -373,7 +373,6 @@ void TListView::Paint()
   // Header.
   int x = -FScrollX;
   const int header = HeaderHeight();
-  const int textHeight = canvas.TextHeight("Wg");
   for (const TListColumn& column : FColumns) {
     const TRect cell{x, 0, x + column.Width, header};
     canvas.Brush().Color = FaceColor;
@@ -426,7 +425,6 @@ void TListView::Paint()
       }
       left += column.Width;
     }
-    (void)textHeight;
   }
   canvas.Restore();
   if (FVertical->Visible() && FHorizontal->Visible()) {
