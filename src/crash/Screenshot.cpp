@@ -76,8 +76,16 @@ TBitmap ComposeScreen(const TRect& screen)
   picture.Fill(clBlack);
   std::vector<HWND> windows = EnumTopLevelWindows();  // topmost first
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    ReadBackBuffer(*it, [&](const TBitmap& buffer, const TRect& rect) {
-      picture.CopyRect(rect.Left - screen.Left, rect.Top - screen.Top, buffer, buffer.BoundsRect());
+    ReadBackBuffer(*it, [&](const TBitmap& buffer, const TRect& rect, const TRegion* shape) {
+      const int x = rect.Left - screen.Left, y = rect.Top - screen.Top;
+      if (shape == nullptr) {
+        picture.CopyRect(x, y, buffer, buffer.BoundsRect());
+        return;
+      }
+      // A shaped window (a skinned frame's rounded corners) shows only
+      // inside its region.
+      for (const TRect& part : shape->Rects())
+        picture.CopyRect(x + part.Left, y + part.Top, buffer, part);
     });
   return picture;
 }

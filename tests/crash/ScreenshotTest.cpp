@@ -158,6 +158,12 @@ TEST_F(ScreenshotCompose, TheProgramsWindowsAtTheirPlacesWithTheArrow)
   EXPECT_EQ(copy.Pixel(120, 70), clBlack);  // the tip
   EXPECT_EQ(copy.Pixel(121, 73), clWhite);  // inside
   EXPECT_EQ(copy.Pixel(130, 70), clRed);    // beside it
+  // A shaped window shows only inside its region.
+  SetWindowRgn(form.Handle(), TRegion(Rect(0, 0, 40, 60)), true);
+  Pump();
+  const TBitmap shaped = ComposeScreen({0, 0, 1024, 768});
+  EXPECT_EQ(shaped.Pixel(120, 70), clRed);
+  EXPECT_EQ(shaped.Pixel(150, 70), clBlack);
   // A hidden window is left out.
   form.Hide();
   Pump();
