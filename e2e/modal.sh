@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Modal boxes own the input. With a settings file that fails to load and the
-# Finish button focused, Load Configuration shows the error box; Return closes
+# Finish button focused, Load Configuration shows the crash reporter's error
+# dialog (caption "Error."); Return closes
 # it, must not press Finish behind it (no page file may appear), and the very
 # next click on the window (Start Wizard) must work. Repeated many times.
 set -euo pipefail
@@ -41,18 +42,19 @@ focus_finish() {
   xdotool mousemove $((cx + 300)) $((cy + 300)) mouseup 1
   sleep 0.3
 }
-box_count() { xdotool search --onlyvisible --name '^Error$' 2>/dev/null | wc -l; }
-# Waits up to three seconds for the number of error boxes to become N.
+box_count() { xdotool search --onlyvisible --name '^Error\.$' 2>/dev/null | wc -l; }
+# Waits up to three seconds for the number of error dialogs to become N.
 wait_boxes() { for _ in $(seq 30); do [ "$(box_count)" = "$1" ] && return; sleep 0.1; done; }
-# The skinned error box shows the red error disc left of its text (its
-# client area starts 4 pixels right of and 23 below the box's corner).
+# The reporter's dialog shows its monitor picture with the red cross 8
+# pixels inside its client area (which starts 3 pixels right of and 19 below
+# the dialog's corner).
 box_icon() {
   local box bx by
-  box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -1)
+  box=$(xdotool search --onlyvisible --name '^Error\.$' 2>/dev/null | head -1)
   [ -n "$box" ] || { echo none; return; }
   eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/b/')"
   import -window root "$work/box.png"
-  pixel "$work/box.png" $((bX + 4 + 11)) $((bY + 23 + 26))
+  pixel "$work/box.png" $((bX + 3 + 8 + 16)) $((bY + 19 + 8 + 13))
 }
 
 face="212,208,200"
@@ -69,7 +71,7 @@ for round in $(seq "$rounds"); do
   wait_boxes 1
   sleep 0.3
   expect "round $round: the error box is up" "$(box_count)" "1"
-  [ "$round" -eq 1 ] && expect "the error box is the skinned one with the error icon" "$(box_icon)" "255,0,0"
+  [ "$round" -eq 1 ] && expect "the error box is the reporter's dialog with its picture" "$(box_icon)" "255,64,64"
   xdotool key Return              # closes the box
   wait_boxes 0
   expect "round $round: the error box is gone" "$(box_count)" "0"

@@ -17,6 +17,9 @@
 #include "base/StrUtils.h"
 #include "crash/Capture.h"
 #include "crash/DebugData.h"
+#include "crash/DesktopActions.h"
+#include "crash/DialogLayout.h"
+#include "crash/ErrorDialog.h"
 #include "crash/FaultSignals.h"
 #include "crash/FocusCapture.h"
 #include "crash/FreezeWatcher.h"
@@ -29,6 +32,9 @@
 #include "crash/ReportText.h"
 #include "crash/ReporterState.h"
 #include "crash/SaveLog.h"
+#include "crash/Screenshot.h"
+#include "crash/SendProgressDialog.h"
+#include "crash/SendReport.h"
 #include "crash/StackWalk.h"
 #include "crash/SystemInfo.h"
 #include "crash/ZidudaOptions.h"
@@ -167,6 +173,12 @@ bool IsFiltered(const TCrashSnapshot& snapshot, const TZidudaModuleOptions& opti
   return false;
 }
 
+// A program with windows: the dialogs can be shown.
+bool IsGuiProgram()
+{
+  return GetDisplay() != nullptr && Application != nullptr;
+}
+
 bool IsDuplicate(const TReportTexts& texts, const TZidudaModuleOptions& options)
 {
   if ((options.LogFlags() & 1) == 0)
@@ -180,6 +192,16 @@ bool IsDuplicate(const TReportTexts& texts, const TZidudaModuleOptions& options)
 // thread) while the failing thread waits. Returns the caller's answer.
 bool ReportRun(TCrashSnapshot& snapshot)
 {
+  // An error raised on this thread while its report runs (in a handler of
+  // the dialog) is not reported: the report lock is held already.
+  TCaptureSlots& slots = ThreadSlots();
+  const bool wasInProgress = slots.ReportInProgress;
+  slots.ReportInProgress = true;
+  struct TRestore {
+    TCaptureSlots& Slots;
+    bool Value;
+    ~TRestore() { Slots.ReportInProgress = Value; }
+  } restore{slots, wasInProgress};
   int section = 1;
   try {
     if (snapshot.ErrorDate == 0)
@@ -255,7 +277,7 @@ bool ReportRun(TCrashSnapshot& snapshot)
     record.CallStack = input.CallStack;
     record.Options = &options;
     section = 702;
-    const TReportTexts texts = BuildReportTexts(input);
+    TReportTexts texts = BuildReportTexts(input);
     record.ReportText = record.MailText = texts.ReportText;
     section = 703;
     record.Modules = input.Modules;
@@ -267,24 +289,86 @@ bool ReportRun(TCrashSnapshot& snapshot)
     if (!NotifyException(record))
       return true;  // a handler took the error back: the caller handles it
 
+    section = 707;
+    // The capture is only worth its time when a mail may take it along.
+    const bool mailPossible = SendBoxPossible(options.SendMode(), duplicate);
+    if (mailPossible && options.AttachScreenshot())
+      CaptureScreen();
+
     section = 9;
     ++Errors;
+
     section = 11;
+    bool result = false;
+    TErrorDialogChoices choices;
+    bool dialogShown = false;
+    const bool gui = IsGuiProgram();
     if (options.ShowDialog()) {
       section = 12;
-      // The error dialog comes with its own module; the handlers already
-      // hear of the moments around it.
-      NotifyAction(record, raBeforeOutput);
+      if (NotifyAction(record, raBeforeOutput) && gui) {
+        section = 13;
+        TErrorDialogInput dialog;
+        dialog.Options = &options;
+        dialog.DialogMessage = texts.DialogMessage;
+        dialog.GeneralText = texts.GeneralText;
+        dialog.CpuText = texts.CpuText;
+        dialog.CallStack = input.CallStack;
+        dialog.Modules = input.Modules;
+        dialog.Duplicate = duplicate;
+        dialog.ErrorCount = Errors;
+        dialog.ConfirmTerminate = [&record] { return NotifyAction(record, raTerminate); };
+        choices = ErrorDialog(dialog);
+        dialogShown = choices.Shown;
+        // A dialog that could not be shown leaves the telling to the
+        // application's own error box.
+        if (!choices.Shown)
+          result = true;
+      }
       section = 14;
       NotifyAction(record, raAfterOutput);
     }
-    // Until the dialog exists the application's own error handling still
-    // runs, so the user is told of the error instead of the program going
-    // on silently.
+
+    // The steps that led to the error, when the log or a mail can keep them.
+    if (dialogShown && (options.LogFlags() & 2) != 0 && !duplicate &&
+        (options.SendMode() != 0 || options.SaveLogFile()))
+      record.ReproduceText = RequestDialog(options);
+
+    // Mail goes out when possible and the user left the send box ticked, or
+    // when no dialog asked.
+    const bool sendMail = mailPossible && (dialogShown ? choices.Send : true);
+    const std::string screenshotFile = TempFolder() + "Screenshot.png";
+    bool screenshotWritten = false;
+    if (sendMail && (dialogShown ? choices.AttachScreenshot : options.AttachScreenshot()))
+      screenshotWritten = WriteScreenshotPng(screenshotFile);
+    ReleaseScreenCapture();
+
     section = 15;
     if (options.SaveLogFile())
       SaveReportLog(record, duplicate);
-    return true;
+    if (choices.CopyToClipboard)
+      CopyToClipboard(texts.ReportText);
+
+    section = 16;
+    if (sendMail) {
+      TSendHooks hooks = SendHooksFor(record);
+      std::unique_ptr<TSendProgressDialog> progress;
+      if (gui && options.ShowSendDialog()) {
+        progress = std::make_unique<TSendProgressDialog>(options);
+        hooks.Progress = progress.get();
+      }
+      SendReport(options, record.MailText, screenshotWritten, hooks);
+    }
+    if (screenshotWritten)
+      DeleteFile(screenshotFile);
+
+    section = 18;
+    if (choices.Terminate) {
+      section = 19;
+      if (options.TerminateOperation() == 1)
+        RestartProgram();
+      ::_exit(1);
+    }
+    return result;
   } catch (const std::exception& error) {
     InternalError(section, snapshot.Address, error.what());
     return false;

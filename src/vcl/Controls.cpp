@@ -16,8 +16,11 @@
 
 namespace {
 
-TControl* gMouseControl = nullptr;
-TControl* gCaptureControl = nullptr;
+// Per thread: a second user-interface thread (a dialog shown while the main
+// thread is stopped) has its own pointer and capture, as the window system's
+// input is taken per thread.
+thread_local TControl* gMouseControl = nullptr;
+thread_local TControl* gCaptureControl = nullptr;
 
 std::function<void(TComponent*)>& DispatchExceptionHandler()
 {

@@ -1,5 +1,8 @@
 #include "vcl/Threads.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <deque>
 #include <exception>
@@ -106,10 +109,11 @@ bool IsMainThread()
 {
   TSyncQueue& queue = Queue();
   std::lock_guard<std::mutex> guard(queue.Lock);
-  if (!queue.HasMainThread) {
-    queue.MainThread = std::this_thread::get_id();
-    queue.HasMainThread = true;
-  }
+  // Before an application names its thread, the process's first thread is
+  // the main one. Adopting whichever thread asks first would let a second
+  // user-interface thread (the crash reporter's dialog) take the role.
+  if (!queue.HasMainThread)
+    return ::syscall(SYS_gettid) == ::getpid();
   return queue.MainThread == std::this_thread::get_id();
 }
 

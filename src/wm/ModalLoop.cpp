@@ -25,8 +25,15 @@ void RunModalLoop(HWND dialog, const std::function<bool()>& finished,
   if (!IsWindow(dialog))
     return;
   HWND previous = GetActiveWindow();
-  if (previous && previous != dialog)
-    SendMessage(previous, WM_CANCELMODE);
+  // The active window may belong to another thread, which may be stopped
+  // (a dialog of the crash reporter runs while the failing thread waits):
+  // tell it without waiting for its answer.
+  if (previous && previous != dialog) {
+    if (GetWindowThreadId(previous) == GetCurrentThreadId())
+      SendMessage(previous, WM_CANCELMODE);
+    else
+      SendNotifyMessage(previous, WM_CANCELMODE, 0, 0);
+  }
   std::vector<HWND> disabled;
   {
     std::lock_guard<std::mutex> lock(State().Lock);

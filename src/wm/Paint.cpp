@@ -255,6 +255,17 @@ const TBitmap* GetBackBuffer(HWND hwnd)
   return window ? window->BackBuffer.get() : nullptr;
 }
 
+bool ReadBackBuffer(HWND hwnd, const std::function<void(const TBitmap& buffer, const TRect& screenRect,
+                                                        const TRegion* shape)>& read)
+{
+  std::lock_guard<std::mutex> lock(State().Lock);
+  TWindow* window = FindLocked(hwnd);
+  if (window == nullptr || !window->IsTopLevel() || !window->IsVisibleSelf() || !window->BackBuffer)
+    return false;
+  read(*window->BackBuffer, window->Bounds, window->Shape ? &*window->Shape : nullptr);
+  return true;
+}
+
 void FlushWindows()
 {
   std::lock_guard<std::mutex> lock(State().Lock);

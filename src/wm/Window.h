@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/Color.h"
 #include "gfx/Region.h"
 #include "wm/Messages.h"
 
@@ -189,6 +190,14 @@ TRegion GetUpdateRegion(HWND hwnd);
 // The back-buffer of a top-level window (whole window, non-client included).
 // For tests and for the display; null when hwnd is no top-level window.
 const TBitmap* GetBackBuffer(HWND hwnd);
+// Reads a top-level window's back-buffer safely from any thread: `read` gets
+// the buffer, the window's screen rectangle and its shape (window
+// coordinates; null for the whole rectangle) while the window system's lock
+// is held, so none of them can change or go away meanwhile. `read` must not
+// call the window system. False (and no call) when hwnd is no visible
+// top-level window with a back-buffer.
+bool ReadBackBuffer(HWND hwnd, const std::function<void(const TBitmap& buffer, const TRect& screenRect,
+                                                        const TRegion* shape)>& read);
 // Presents what changed in this thread's windows to the display now.
 void FlushWindows();
 

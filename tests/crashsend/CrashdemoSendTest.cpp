@@ -1,5 +1,5 @@
-// The whole road: crashdemo reports an error, logs it and mails the log to
-// the local SMTP server.
+// The whole road: crashdemo reports an error, and the report run logs it and
+// mails the report to the local SMTP server.
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -26,12 +26,13 @@ TEST(CrashdemoSend, ReportedErrorArrivesAsMail)
     text += buffer;
   const int status = pclose(output);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
-  EXPECT_NE(text.find("crashdemo: Message 1/1: Sending message..."), std::string::npos) << text;
   EXPECT_NE(text.find("crashdemo: report sent to dev@corvella.test"), std::string::npos) << text;
 
   const std::string message = server.Message(1);
   ASSERT_FALSE(message.empty());
   const std::string attached = TTempFolder::Read(message + "att-crashdemo.zzl");
   EXPECT_NE(attached.find("Demo error raised in an event handler"), std::string::npos);
-  EXPECT_EQ(attached, TTempFolder::Read(log.File("crashdemo.zzl")));
+  // The mail carries the report as the log keeps it.
+  ASSERT_FALSE(attached.empty());
+  EXPECT_NE(TTempFolder::Read(log.File("crashdemo.zzl")).find(attached), std::string::npos);
 }

@@ -329,3 +329,36 @@ TEST_F(Windows, ADialogOnASecondThreadShowsPaintsAndTakesInputWhileTheFirstIsBlo
   EXPECT_EQ(activations[2].wParam, 1u);
   EXPECT_EQ(GetActiveWindow(), main);
 }
+
+TEST_F(Windows, AModalLoopOnASecondThreadDoesNotWaitForTheBlockedThreadsActiveWindow)
+{
+  HWND main = Top(Bounds(0, 0, 100, 100));
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), main);
+  std::promise<bool> ended;
+  std::thread reporter([&] {
+    HWND dialog = CreateWindowEx(0, "PlainWindow", "Report", WS_POPUP, 300, 300, 120, 80, main);
+    bool enabledInside = true;
+    RunModalLoop(dialog, [&] {
+      enabledInside = IsWindowEnabled(main);
+      return true;
+    });
+    DestroyWindow(dialog);
+    ended.set_value(enabledInside);
+  });
+  // This thread handles nothing until the loop has ended: telling the main
+  // window to cancel its modes must not wait for an answer.
+  auto future = ended.get_future();
+  const bool finished = future.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(finished);
+  // A loop that does wait is let go, so the test fails instead of hanging.
+  while (future.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+    Pump();
+  reporter.join();
+  if (finished) {
+    EXPECT_FALSE(future.get());
+  }
+  Pump();
+  EXPECT_EQ(Messages(main, {WM_CANCELMODE}).size(), 1u);
+  EXPECT_TRUE(IsWindowEnabled(main));
+}

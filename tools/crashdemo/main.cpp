@@ -1,4 +1,4 @@
-// crashdemo ROAD [--log DIR] [--quiet] [--screen]
+// crashdemo ROAD [--log DIR] [--quiet] [--screen] [dialog options below]
 //
 // Starts like the program (the crash reporter first) and takes one error road
 // of the crash reporter, so the reporter can be checked on any machine:
@@ -28,16 +28,25 @@
 //                  and a timeout of 1 s (needs --screen: the in-memory display
 //                  runs on a virtual clock)
 // --log DIR writes the log into DIR; --quiet turns the dialog and the mail
-// off; --screen uses the real display instead of an in-memory one.
+// off; --screen uses the real display instead of an in-memory one (the
+// dialogs show only there).
 //
-// --send mails the log after a road that goes on (handler, divzero, thread,
-// twice, filtered), the way the reporter mails a report:
+// --send mails the report of a road that goes on (handler, divzero, thread,
+// twice, filtered) the way the reporter does after its dialog:
 //   --send-mode N       1 mail client, 2 SMTP server (default), 3 each
 //                       recipient's mail exchanger
 //   --smtp-host HOST    --smtp-port PORT    --smtp-user USER
 //   --smtp-password PW  --from ADDRESS      --to ADDRESSES (, or ; between)
 //   --dns-server IP     --dns-port PORT     (mode 3: instead of resolv.conf)
 //   --screenshot        attach the temporary folder's Screenshot.png
+//
+// For trying the error dialog: --kill-after N offers Kill/Terminate after N
+// errors (0: on the first), --terminate-operation N (1 restarts the program,
+// 0 only ends it), --send-mode N sets the send mode (N > 0 shows the mail
+// boxes), --screenshot ticks the screenshot box, --request asks for the steps
+// that led to the error after the dialog, --freeze-seconds N blocks
+// the main thread of the freeze road that long (default 2.5 s).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,11 +107,13 @@ __attribute__((noinline)) int Recurse(int depth)
   return Recurse(depth + 1) + frame[0];
 }
 
+int FreezeMilliseconds = 2500;
+
 __attribute__((noinline)) void FreezeForAWhile()
 {
   // Blocks the main thread without answering its window, as a hung handler
   // would.
-  const struct timespec pause{2, 500000000};
+  const struct timespec pause{FreezeMilliseconds / 1000, (FreezeMilliseconds % 1000) * 1000000L};
   nanosleep(&pause, nullptr);
 }
 
@@ -190,19 +201,6 @@ int RunWindowRoad(const std::string& road, int raises)
   return 0;
 }
 
-// Prints the progress an SMTP send would show in its dialog.
-class TPrintedProgress : public ISendProgress {
-public:
-  void Open() override { std::printf("crashdemo: sending\n"); }
-  void SetStatus(const std::string& line) override { std::printf("crashdemo: %s\n", line.c_str()); }
-  void SetPosition(int percent) override
-  {
-    if (percent == 100)
-      std::printf("crashdemo: 100%%\n");
-  }
-  void Close() override { std::printf("crashdemo: sending done\n"); }
-};
-
 struct TSendArguments {
   bool Send = false, Screenshot = false;
   int Mode = -1;
@@ -249,16 +247,24 @@ bool ReadSendArgument(int argc, char** argv, int& i, TSendArguments& send)
   return true;
 }
 
-// Mails the log the road wrote. Returns the exit code: 0 sent, 4 not sent.
-int SendTheLog(TZidudaModuleOptionsEx& options, const TSendArguments& send)
+// Sets the mail options the arguments give. --send without a mode mails
+// through the given SMTP server.
+void ApplySendArguments(TZidudaModuleOptionsEx& options, const TSendArguments& send)
 {
-  options.SetSendMode(static_cast<uint8_t>(send.Mode >= 0 ? send.Mode : 2));
+  if (send.Mode >= 0)
+    options.SetSendMode(static_cast<uint8_t>(send.Mode));
+  else if (send.Send)
+    options.SetSendMode(2);
+  if (send.Screenshot)
+    options.SetAttachScreenshot(true);
   if (!send.Host.empty())
     options.SetSmtpHost(send.Host);
   if (send.Port >= 0)
     options.SetSmtpPort(static_cast<uint16_t>(send.Port));
-  options.SetSmtpUserID(send.User);
-  options.SetSmtpPassword(send.Password);
+  if (send.Send) {
+    options.SetSmtpUserID(send.User);
+    options.SetSmtpPassword(send.Password);
+  }
   if (!send.From.empty())
     options.SetSmtpFrom(send.From);
   if (!send.To.empty())
@@ -269,25 +275,20 @@ int SendTheLog(TZidudaModuleOptionsEx& options, const TSendArguments& send)
   }
   if (send.DnsPort >= 0)
     SendSettings().DnsPort = static_cast<uint16_t>(send.DnsPort);
+}
 
-  std::string mailText;
-  try {
-    mailText = ReadFileBytes(options.LogFileName());
-  } catch (const Exception& error) {
-    std::fprintf(stderr, "crashdemo: no log to send: %s\n", error.Message().c_str());
+// Tells whether the report run mailed the report. Returns the exit code: 0
+// sent, 4 not sent.
+int SendOutcome(const TZidudaModuleOptionsEx& options)
+{
+  const TZezevoZivFailure failure = LastFailure();
+  if (failure.Code == eeEmailMAPIError || failure.Code == eeEmailShellError || failure.Code == eeEmailSMTPError) {
+    std::fprintf(stderr, "crashdemo: report not sent (%s): %s\n", ErrorCodeName(failure.Code),
+                 failure.Message.c_str());
     return 4;
   }
-  TPrintedProgress progress;
-  TSendHooks hooks;
-  hooks.Progress = &progress;
-  if (SendReport(options, mailText, send.Screenshot, hooks)) {
-    std::printf("crashdemo: report sent to %s\n", options.MailAddresses().c_str());
-    return 0;
-  }
-  const TZezevoZivFailure failure = LastFailure();
-  std::fprintf(stderr, "crashdemo: report not sent (%s): %s\n", ErrorCodeName(failure.Code),
-               failure.Message.c_str());
-  return 4;
+  std::printf("crashdemo: report sent to %s\n", options.MailAddresses().c_str());
+  return 0;
 }
 
 }  // namespace
@@ -296,12 +297,14 @@ int main(int argc, char** argv)
 {
   KeepStartState(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: crashdemo ROAD [--log DIR] [--quiet] [--screen] [--send [send options]]\n");
+    std::fprintf(stderr, "usage: crashdemo ROAD [--log DIR] [--quiet] [--screen] [--kill-after N] [--terminate-operation N] "
+                         "[--screenshot] [--request] [--freeze-seconds N] [--send [send options]]\n");
     return 2;
   }
   const std::string road = argv[1];
   std::string logFolder;
-  bool quiet = false, screen = false;
+  bool quiet = false, screen = false, request = false;
+  int killAfter = -1, terminateOperation = -1;
   TSendArguments send;
   for (int i = 2; i < argc; ++i) {
     if (ReadSendArgument(argc, argv, i, send))
@@ -312,6 +315,14 @@ int main(int argc, char** argv)
       quiet = true;
     else if (std::strcmp(argv[i], "--screen") == 0)
       screen = true;
+    else if (std::strcmp(argv[i], "--request") == 0)
+      request = true;
+    else if (std::strcmp(argv[i], "--kill-after") == 0 && i + 1 < argc)
+      killAfter = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--terminate-operation") == 0 && i + 1 < argc)
+      terminateOperation = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--freeze-seconds") == 0 && i + 1 < argc)
+      FreezeMilliseconds = std::max(0, std::atoi(argv[++i])) * 1000;
   }
 
   TModuleRun modules(ProgramModules());
@@ -322,6 +333,18 @@ int main(int argc, char** argv)
   TZidudaModuleOptionsEx& options = CurrentZezevoZivOptions();
   if (!logFolder.empty())
     options.SetLogPath(logFolder);
+  if (killAfter >= 0)
+    options.SetErrorsBeforeTerminate(killAfter);
+  if (terminateOperation >= 0)
+    options.SetTerminateOperation(static_cast<uint8_t>(terminateOperation));
+  ApplySendArguments(options, send);
+  if (!screen) {
+    // Nobody sees the windows of the headless display: no dialog to answer.
+    options.SetShowDialog(false);
+    options.SetShowSendDialog(false);
+  }
+  if (request)
+    options.SetLogFlags(static_cast<uint8_t>(options.LogFlags() | 2));
   if (quiet) {
     options.SetShowDialog(false);
     options.SetSendMode(0);
@@ -402,7 +425,7 @@ int main(int argc, char** argv)
   }
   SetDisplay(nullptr);
   std::printf("crashdemo: %s done, %d error(s) reported\n", road.c_str(), ErrorCount());
-  if (send.Send && result == 0)
-    result = SendTheLog(options, send);
+  if (send.Send && result == 0 && ErrorCount() > 0)
+    result = SendOutcome(options);
   return result;
 }

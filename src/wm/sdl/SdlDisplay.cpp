@@ -20,17 +20,20 @@
 namespace {
 
 // SDL wakes its event wait from other threads by sending an event to one of
-// our windows over a second connection. When that window is destroyed in the
-// meantime (a dialog closing, a window recreated for its frame), the server
-// answers BadWindow on that connection, and Xlib's default handler would end
-// the program. That error is harmless: the wait ends by its timeout anyway.
+// our windows over a second connection, and other threads post to windows
+// too. When that window is destroyed in the meantime (a dialog closing, a
+// window recreated for its frame), the server answers BadWindow, and Xlib's
+// default handler would end the program. That error is harmless: say so and
+// go on. Every other error keeps Xlib's handling.
 XErrorHandler previousErrorHandler = nullptr;
 
-int IgnoreStaleWakeups(Display* display, XErrorEvent* error)
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error)
 {
-  constexpr unsigned char SendEventRequest = 25;  // X_SendEvent
-  if (error->error_code == BadWindow && error->request_code == SendEventRequest)
+  if (error->error_code == BadWindow) {
+    std::fprintf(stderr, "X error ignored: a request (%d) named window 0x%lx, which has gone\n",
+                 static_cast<int>(error->request_code), error->resourceid);
     return 0;
+  }
   return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
 }
 
@@ -104,7 +107,7 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
     started.set_value(SDL_GetError());
     return;
   }
-  previousErrorHandler = XSetErrorHandler(IgnoreStaleWakeups);
+  previousErrorHandler = XSetErrorHandler(IgnoreVanishedWindows);
   FWakeEvent = SDL_RegisterEvents(1);
   ReadMonitors();
   SDL_StartTextInput();

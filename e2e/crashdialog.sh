@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# End-to-end check of the crash reporter's error dialog on a real X server,
+# with crashdemo: the compact dialog comes up for an error in an event
+# handler, Details opens the tabs filled from the report, OK closes it and
+# the program goes on; the copy box puts the report on the clipboard; Kill
+# ends the program; Restart starts it again; and a main thread that is
+# frozen still gets its dialog.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+demo=${CRASHDEMO:-build/default/tools/crashdemo/crashdemo}
+manager=${CLIPMANAGER:-build/default/tools/clipmanager/clipmanager}
+[ -x "$demo" ] || { echo "crashdemo not built: $demo" >&2; exit 1; }
+[ -x "$manager" ] || { echo "clipmanager not built: $manager" >&2; exit 1; }
+artefacts="$root/build/e2e"
+mkdir -p "$artefacts"
+source e2e/lib.sh
+start_xvfb
+# The dialog keeps its size and columns in the user's configuration folder.
+export XDG_CONFIG_HOME="$work/config"
+
+others=""
+stop_others() {
+  for pid in $others; do kill "$pid" 2>/dev/null || true; done
+  others=""
+}
+trap 'stop_others; cleanup' EXIT
+
+# start_demo NAME ARGS...: crashdemo in the background; its pid in app_pid.
+start_demo() {
+  local name=$1
+  shift
+  mkdir -p "$work/$name"
+  "$demo" "$@" --screen --log "$work/$name" >"$work/$name.out" 2>&1 &
+  app_pid=$!
+}
+# Waits for the program to end; prints its exit code ("running" after 15 s).
+demo_exit() {
+  for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app_pid" 2>/dev/null; then echo running; return; fi
+  local code=0
+  wait "$app_pid" || code=$?
+  app_pid=""
+  echo "$code"
+}
+dialog=""
+wait_dialog() {  # sets dialog, dX dY dWIDTH dHEIGHT and the client origin cx cy, size cw ch
+  dialog=""
+  for _ in $(seq 100); do
+    dialog=$(xdotool search --onlyvisible --name '^Error\.$' 2>/dev/null | head -1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || return 1
+  sleep 0.5
+  measure_dialog
+}
+# The compact dialog's frame is 3 pixels wide with a 16-pixel caption; the
+# detailed one is sizeable and 4 pixels wide.
+measure_dialog() {
+  local border=${1:-3}
+  eval "$(xdotool getwindowgeometry --shell "$dialog" | sed 's/^/d/')"
+  cx=$((dX + border)); cy=$((dY + border + 16))
+  cw=$((dWIDTH - 2 * border)); ch=$((dHEIGHT - 2 * border - 16))
+}
+dialog_count() { xdotool search --onlyvisible --name '^Error\.$' 2>/dev/null | wc -l; }
+click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.4; }
+# The buttons sit 32 pixels above the bottom strip (20 pixels without mail).
+button_y() { echo $((ch - 20 - 32 + 12)); }
+shot() { sleep 0.4; import -window root "$1"; }
+# colours FILE X Y W H -> the number of distinct colours in that screen area.
+colours() { convert "$1" -crop "$4x$5+$2+$3" +repage -format '%k' info:; }
+# count_colour FILE X Y W H R,G,B -> how many pixels of the area have that colour.
+count_colour() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "rgb($6)" -fill white -opaque "rgb($6)" \
+    -format '%[fx:int(mean*w*h+.5)]' info:
+}
+# differ A B X Y W H -> how many pixels of the area differ between two shots.
+differ() {
+  convert "$1" -crop "$5x$6+$3+$4" +repage "$work/differ-a.png"
+  convert "$2" -crop "$5x$6+$3+$4" +repage "$work/differ-b.png"
+  compare -metric AE "$work/differ-a.png" "$work/differ-b.png" null: 2>&1 || true
+}
+item() { grep -a -m1 "^  $2 " "$1" | sed 's/^[^:]*: //' | tr -d '\r'; }
+
+# 1. The compact dialog, Details, the tabs, OK.
+start_demo handler handler
+wait_dialog || { echo "no dialog:"; cat "$work/handler.out"; exit 1; }
+expect "handler: the dialog is up" "$(dialog_count)" "1"
+expect "handler: the compact dialog is at least 250 wide" "$([ "$dWIDTH" -ge 250 ] && echo yes || echo "$dWIDTH")" "yes"
+shot "$work/compact.png"
+# The dialog draws its own caption: the active start colour darkened one
+# step just inside the caption's frame line.
+expect "handler: the caption is drawn in the dialog's own style" \
+  "$(pixel "$work/compact.png" $((dX + dWIDTH - 20)) $((dY + 3 + 1)))" "125,148,186"
+expect "handler: the message is shown" "$([ "$(colours "$work/compact.png" $((cx + 48)) $((cy + 8)) 200 14)" -gt 4 ] && echo yes || echo no)" "yes"
+click $((cw - 5 - 30)) "$(button_y)"     # Details
+measure_dialog 4
+expect "details: the detailed dialog has the default size" "${dWIDTH}x${dHEIGHT}" "640x405"
+shot "$work/general.png"
+# The general page: the report text in a white field below the tabs.
+expect "details: the general page is filled" \
+  "$([ "$(colours "$work/general.png" $((cx + 12)) $((cy + 100)) 300 120)" -gt 8 ] && echo yes || echo no)" "yes"
+click 20 64                              # the first tab: focus on the tabs
+xdotool key Right; sleep 0.5             # the call stack
+shot "$work/callstack.png"
+expect "details: the call stack page is filled" \
+  "$([ "$(colours "$work/callstack.png" $((cx + 12)) $((cy + 120)) 400 100)" -gt 8 ] && echo yes || echo no)" "yes"
+# Rows of the program's own procedures carry the source icon's yellow band.
+expect "details: the call stack lists source lines" \
+  "$([ "$(count_colour "$work/callstack.png" $((cx + 8)) $((cy + 100)) 30 150 255,200,0)" -gt 20 ] && echo yes || echo no)" "yes"
+xdotool key Right; sleep 0.5             # the modules
+shot "$work/modules.png"
+expect "details: the modules page is filled" \
+  "$([ "$(colours "$work/modules.png" $((cx + 12)) $((cy + 120)) 400 100)" -gt 8 ] && echo yes || echo no)" "yes"
+expect "details: the modules page is another page" \
+  "$([ "$(differ "$work/callstack.png" "$work/modules.png" $((cx + 12)) $((cy + 100)) 400 120)" -gt 500 ] && echo yes || echo no)" "yes"
+click $((cw / 2)) "$(button_y)"          # OK
+expect "ok: the dialog is gone" "$(dialog_count)" "0"
+expect "ok: the program goes on and ends normally" "$(demo_exit)" "0"
+expect "ok: the error is in the log" "$(item "$work/handler/crashdemo.zzl" 2.4)" "EConvertError"
+expect "the detailed size was kept" \
+  "$(grep -a -c '^Width=640' "$XDG_CONFIG_HOME/corvella/ZezevoZiv.ini" 2>/dev/null || echo 0)" "1"
+
+# 2. The copy box puts the report on the clipboard; a manager keeps it when
+# the program ends.
+"$manager" "$work/kept.txt" >"$work/manager.out" 2>>"$work/manager.log" &
+others="$others $!"
+for _ in $(seq 50); do grep -q ready "$work/manager.out" 2>/dev/null && break; sleep 0.1; done
+start_demo copy handler
+wait_dialog || { echo "no dialog:"; cat "$work/copy.out"; exit 1; }
+click $((cw - 4 - 7)) $((ch - 20 + 2 + 6))   # the copy box, its square at the right
+xdotool key Return; sleep 0.5
+expect "copy: the program ends normally" "$(demo_exit)" "0"
+sleep 0.5
+expect "copy: the clipboard holds the report" \
+  "$(grep -a -c 'Demo error raised in an event handler' "$work/kept.txt" 2>/dev/null || echo 0)" "1"
+
+# 2b. With the request on, OK is followed by the request dialog; what the
+# user types there goes into the log entry.
+start_demo request handler --request
+wait_dialog || { echo "no dialog:"; cat "$work/request.out"; exit 1; }
+xdotool key Return; sleep 0.5
+request=""
+for _ in $(seq 50); do
+  request=$(xdotool search --onlyvisible --name '^Request$' 2>/dev/null | head -1 || true)
+  [ -n "$request" ] && break
+  sleep 0.1
+done
+expect "request: the request dialog follows" "$([ -n "$request" ] && echo yes || echo no)" "yes"
+if [ -n "$request" ]; then
+  sleep 0.5
+  xdotool type --delay 20 "clicked Save twice"; sleep 0.3
+  xdotool key Tab space; sleep 0.5
+fi
+expect "request: the program ends normally" "$(demo_exit)" "0"
+expect "request: the steps are in the log" \
+  "$(grep -a -c 'clicked Save twice' "$work/request/crashdemo.zzl" 2>/dev/null || echo 0)" "1"
+
+# 3. Kill ends the program (offered from the first error here).
+start_demo kill handler --kill-after 0 --terminate-operation 0
+wait_dialog || { echo "no dialog:"; cat "$work/kill.out"; exit 1; }
+click 40 "$(button_y)"                  # Kill
+expect "kill: the program ends with exit code 1" "$(demo_exit)" "1"
+expect "kill: no dialog is left" "$(dialog_count)" "0"
+
+# 4. Restart starts the program again with the same arguments.
+start_demo restart handler --kill-after 0 --terminate-operation 1
+first=$app_pid
+wait_dialog || { echo "no dialog:"; cat "$work/restart.out"; exit 1; }
+click 40 "$(button_y)"                  # Restart
+expect "restart: the program ends with exit code 1" "$(demo_exit)" "1"
+if wait_dialog; then
+  again=$(xdotool getwindowpid "$dialog" 2>/dev/null || echo none)
+  expect "restart: a new process shows the dialog again" "$([ "$again" != "$first" ] && [ "$again" != none ] && echo yes || echo no)" "yes"
+  [ "$again" != none ] && others="$others $again"
+  stop_others
+else
+  expect "restart: a new process shows the dialog again" "no dialog" "yes"
+fi
+
+# 4b. The thread road starts no application (no windows): its error is
+# logged without a dialog, and the program goes on.
+start_demo thread thread
+sleep 2
+expect "thread: no dialog without an application" "$(dialog_count)" "0"
+expect "thread: the program goes on and ends normally" "$(demo_exit)" "0"
+expect "thread: the error is in the log" "$(item "$work/thread/crashdemo.zzl" 2.4)" "EThread"
+
+# 5. A frozen main thread still gets its dialog, shown by the watcher's
+# report while the main thread sleeps.
+start_demo freeze freeze --freeze-seconds 8
+if wait_dialog; then
+  expect "freeze: the dialog is up while the main thread is frozen" "$(kill -0 "$app_pid" && echo yes)" "yes"
+  shot "$work/freeze.png"
+  xdotool key Return; sleep 0.5
+  expect "freeze: OK closes it" "$(dialog_count)" "0"
+else
+  expect "freeze: the dialog is up while the main thread is frozen" "no dialog" "yes"
+fi
+expect "freeze: the program goes on once the main thread wakes" "$(demo_exit)" "0"
+expect "freeze: the error is in the log" "$(item "$work/freeze/crashdemo.zzl" 2.4)" "EFrozenApplication"
+
+if [ "$failures" -ne 0 ]; then
+  cp "$work"/*.png "$artefacts/" 2>/dev/null || true
+  for name in handler copy request kill restart thread freeze; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
+  echo "$failures check(s) failed; screenshots copied to $artefacts"
+  exit 1
+fi
+cp "$work"/*.png "$artefacts/" 2>/dev/null || true
+echo "e2e crashdialog: all checks passed"
