@@ -100,12 +100,18 @@ expect "maximized: right border" "$(at "$work/maximized.png" $((WIDTH - 3)) 300)
 click $((WIDTH - 5 - 16 - 2 - 8)) 12
 expect "restore brings the bounds back" "$X,$Y,$WIDTH,$HEIGHT" "$x0,$y0,$w0,$h0"
 
-drag 200 12 60 40
-if [ "$X" -gt "$x0" ] && [ "$Y" -gt "$y0" ] && [ "$WIDTH" = "$w0" ]; then
-  echo "ok   dragging the caption moves the window"
-else
-  echo "FAIL dragging the caption: $X,$Y,$WIDTH,$HEIGHT from $x0,$y0,$w0,$h0"; failures=$((failures + 1))
-fi
+drag 200 12 100 50
+expect "dragging the caption by (100, 50) moves the window by as much" "$X,$Y,$WIDTH,$HEIGHT" \
+  "$((x0 + 100)),$((y0 + 50)),$w0,$h0"
+# A quick drag in many small steps, back again: the window keeps up with
+# the pointer to the last step.
+x=$((X + 200)); y=$((Y + 12))
+steps=(mousemove $x $y mousedown 1)
+for i in $(seq 1 25); do steps+=(mousemove $((x - 4 * i)) $((y - 2 * i))); done
+xdotool "${steps[@]}" sleep 0.2 mouseup 1
+sleep 0.8
+geometry
+expect "a quick drag back in 25 steps" "$X,$Y,$WIDTH,$HEIGHT" "$x0,$y0,$w0,$h0"
 w1=$WIDTH; h1=$HEIGHT
 drag $((WIDTH - 2)) $((HEIGHT - 2)) 40 20
 if [ "$WIDTH" -gt "$w1" ] && [ "$HEIGHT" -gt "$h1" ]; then
