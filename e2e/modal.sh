@@ -42,15 +42,18 @@ focus_finish() {
   sleep 0.3
 }
 box_count() { xdotool search --onlyvisible --name '^Error$' 2>/dev/null | wc -l; }
-# The skinned error box shows the red error disc left of its text (its
-# client area starts 4 pixels right of and 23 below the box's corner).
-box_icon() {
+# The skinned error box shows the red error disc left of its text, in the
+# skinned frame's built-in look: its client area starts 3 pixels right of
+# and 22 below the box's corner, and the caption's grooves run beside the
+# title (a light line above a dark one).
+box_look() {
   local box bx by
   box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -1)
   [ -n "$box" ] || { echo none; return; }
   eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/b/')"
   import -window root "$work/box.png"
-  pixel "$work/box.png" $((bX + 4 + 11)) $((bY + 23 + 26))
+  echo "icon $(pixel "$work/box.png" $((bX + 3 + 11)) $((bY + 22 + 26)))" \
+    "caption $(pixel "$work/box.png" $((bX + 30)) $((bY + 5)))/$(pixel "$work/box.png" $((bX + 30)) $((bY + 6)))"
 }
 
 face="212,208,200"
@@ -66,7 +69,8 @@ for round in $(seq "$rounds"); do
   click 200 16                    # Load Configuration: the error box
   sleep 0.5
   expect "round $round: the error box is up" "$(box_count)" "1"
-  [ "$round" -eq 1 ] && expect "the error box is the skinned one with the error icon" "$(box_icon)" "255,0,0"
+  [ "$round" -eq 1 ] && expect "the error box is the skinned one in the skinned frame" "$(box_look)" \
+    "icon 255,0,0 caption 255,255,255/128,128,128"
   xdotool key Return              # closes the box
   sleep 0.5
   expect "round $round: the error box is gone" "$(box_count)" "0"

@@ -274,6 +274,7 @@ std::unique_ptr<TbsMessageForm> TbsSkinMessage::CreateMessageForm(const std::str
   if (focus != nullptr)
     form->SetActiveControl(focus);
   form->SetHelpContext(helpContext);
+  FrameMessageForm(*form);
   return form;
 }
 
