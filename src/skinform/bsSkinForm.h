@@ -223,6 +223,10 @@ public:
 
   // --- Window states ----------------------------------------------------------------
   void SetWindowState(TbsFrameWindowState state);
+  // Where the window goes when minimized (a form other than the main one):
+  // the first free place of a bar of the frame's minimum size along the
+  // bottom of the work area, left to right, rows stacking upwards.
+  TPoint PlaceMinimized() const;
   void SetRollUp(bool value);
   void RestoreAction();
   void HideToTray();
