@@ -43,6 +43,7 @@ TbsSkinForm::TbsSkinForm(TComponent* owner) : TComponent(owner), FForm(dynamic_c
   FForm->SetBorderIcons(0);
   FForm->SetAutoScroll(false);
   FDefaultSystemMenu = new TPopupMenu(this);
+  FDefaultSystemMenu->SetPresenter(&FMenuPresenter);
   const auto makeTimer = [this](unsigned interval, std::function<void()> tick) {
     auto* timer = new TTimer(this);
     timer->SetEnabled(false);

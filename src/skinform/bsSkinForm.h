@@ -26,6 +26,7 @@
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "skinform/bsSkinMenuPresenter.h"
 #include "vcl/Graphics.h"
 
 class TbsSkinData;
@@ -103,6 +104,8 @@ public:
   // Applies the skin at once (outside loading).
   void SetSkinData(TbsSkinData* skinData);
   TbsSkinData* MenusSkinData() const { return FMenusSkinData; }
+  // Shows the frame's own system menu with MenusSkinData (or SkinData).
+  TbsSkinMenuPresenter& MenuPresenter() { return FMenuPresenter; }
   void SetMenusSkinData(TbsSkinData* skinData);
   int MinHeight = 0;
   int MinWidth = 0;
@@ -268,6 +271,7 @@ private:
   TPopupMenu* FDefaultSystemMenu = nullptr;  // owned as a component
   TbsSkinData* FSkinData = nullptr;
   TbsSkinData* FMenusSkinData = nullptr;
+  TbsSkinMenuPresenter FMenuPresenter;
   TbsBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize | biRollUp;
   TTimer* FHoverTimer = nullptr;
   TTimer* FBlendTimer = nullptr;

@@ -312,6 +312,7 @@ void TbsSkinForm::ShowSystemMenuAt(TPoint screen)
   InMenu = true;
   if (OnSkinMenuOpen)
     OnSkinMenuOpen(this);
+  FMenuPresenter.SetSkinData(FMenusSkinData != nullptr ? FMenusSkinData : FSkinData);
   menu->Popup(screen.X, screen.Y);
   MenuClosed();
 }
