@@ -101,6 +101,17 @@ void TbsSkinForm::Notification(TComponent* component, TOperation operation)
     FMenusSkinData = nullptr;
   if (component == FSystemMenu)
     FSystemMenu = nullptr;
+  if (component == FSkinHint)
+    FSkinHint = nullptr;
+}
+
+void TbsSkinForm::SetSkinHint(TbsSkinHint* hint)
+{
+  if (FSkinHint != nullptr)
+    RemoveFreeNotification(FSkinHint);
+  FSkinHint = hint;
+  if (hint != nullptr)
+    FreeNotification(hint);
 }
 
 // ---------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "skinform/bsSkinHint.h"
 #include "skinform/bsSkinMenuPresenter.h"
 #include "vcl/Graphics.h"
 
@@ -89,6 +90,10 @@ public:
   uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
   void SetAlphaBlendValue(uint8_t value);
   bool ShowObjectHint = false;
+  // The hint window the object hints show in (not owned; cleared when it
+  // is destroyed). Used only with ShowObjectHint.
+  TbsSkinHint* SkinHint() const { return FSkinHint; }
+  void SetSkinHint(TbsSkinHint* hint);
   bool UseDefaultObjectHint = true;
   bool MenusAlphaBlend = false;
   bool MenusAlphaBlendAnimation = false;
@@ -272,6 +277,7 @@ private:
   TbsSkinData* FSkinData = nullptr;
   TbsSkinData* FMenusSkinData = nullptr;
   TbsSkinMenuPresenter FMenuPresenter;
+  TbsSkinHint* FSkinHint = nullptr;
   TbsBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize | biRollUp;
   TTimer* FHoverTimer = nullptr;
   TTimer* FBlendTimer = nullptr;

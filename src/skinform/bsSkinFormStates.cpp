@@ -309,6 +309,8 @@ void TbsSkinForm::ShowSystemMenuAt(TPoint screen)
   TPopupMenu* menu = GetSystemMenu();
   if (menu->Items()->Count() == 0)
     return;
+  if (ShowObjectHint && FSkinHint != nullptr)
+    FSkinHint->HideHint();
   InMenu = true;
   if (OnSkinMenuOpen)
     OnSkinMenuOpen(this);
@@ -324,6 +326,8 @@ void TbsSkinForm::OpenObjectMenu(TbsActiveSkinObject& object, TPopupMenu* menu)
   const TRect bounds = WindowBounds();
   const TRect r{object.ObjectRect.Left + bounds.Left, object.ObjectRect.Top + bounds.Top,
                 object.ObjectRect.Right + bounds.Left, object.ObjectRect.Bottom + bounds.Top};
+  if (ShowObjectHint && FSkinHint != nullptr)
+    FSkinHint->HideHint();
   InMenu = true;
   if (OnSkinMenuOpen)
     OnSkinMenuOpen(this);

@@ -99,6 +99,48 @@ TEST_F(FrameBehaviour, ClickingTheDefaultCloseButtonClosesTheForm)
   EXPECT_FALSE(Form->Visible());
 }
 
+// With ShowObjectHint and a hint window, a hot object's hint shows below
+// the pointer and goes when the object cools; without the flag it stays
+// hidden, and a hint window freed first is forgotten.
+TEST_F(FrameBehaviour, AnObjectsHintShowsWhileItIsHot)
+{
+  auto* hint = new TbsSkinHint(App.get());
+  Frame->SetSkinHint(hint);
+  ShowActive();
+  Object("closebutton").Hint = "Close";
+  const auto moveTo = [&](TPoint p) {
+    Display.MoveMouse(p);
+    Pump();
+    Display.Advance(50);
+    Pump();
+  };
+  moveTo(At(*Form, 390, 10));
+  EXPECT_FALSE(hint->Showing());
+  moveTo(At(*Form, 200, 150));
+
+  Frame->ShowObjectHint = true;
+  const TPoint onClose = At(*Form, 390, 10);
+  moveTo(onClose);
+  ASSERT_TRUE(hint->Showing());
+  EXPECT_EQ(hint->Text(), "Close");
+  EXPECT_EQ(hint->WindowBounds().TopLeft(), (TPoint{onClose.X, onClose.Y + 20}));
+  EXPECT_NE(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetActiveWindow(), Form->Handle());  // the hint takes no activation
+  moveTo(At(*Form, 200, 150));
+  EXPECT_FALSE(hint->Showing());
+
+  // In the corner of the work area it stays inside, above the pointer.
+  hint->ActivateHint({1020, 730}, "Close");
+  const TRect corner = hint->WindowBounds();
+  EXPECT_LE(corner.Right, 1024);
+  EXPECT_EQ(corner.Bottom, 730);
+  hint->HideHint();
+
+  delete hint;
+  EXPECT_EQ(Frame->SkinHint(), nullptr);
+  moveTo(onClose);  // no hint window: nothing to show
+}
+
 TEST_F(FrameBehaviour, APressDraggedOffTheCloseButtonDoesNothing)
 {
   int upEvents = 0;
