@@ -683,15 +683,50 @@ void TbsSkinSpinEdit::DrawSkinLook(TBitmap& bitmap)
   }
   TCanvas canvas(bitmap);
   if (!FUseSkinSize) {
-    // Buttons of a field that follows its height are drawn, not copied.
-    DrawDefaultStepButton(canvas, FButtons.Buttons[0], adUp);
-    DrawDefaultStepButton(canvas, FButtons.Buttons[1], adDown);
+    // Buttons of a field that follows its height: the skin's "resizebutton"
+    // image sized to each button with an arrow in its font colours, or the
+    // default look's buttons when the skin has none.
+    DrawResizeButton(canvas, FButtons.Buttons[0], adUp);
+    DrawResizeButton(canvas, FButtons.Buttons[1], adDown);
     return;
   }
   DrawSkinStepButton(canvas, picture, FButtons.Buttons[0], OrElse(r->DownUpButtonRect, r->ActiveUpButtonRect),
                      r->ActiveUpButtonRect);
   DrawSkinStepButton(canvas, picture, FButtons.Buttons[1], OrElse(r->DownDownButtonRect, r->ActiveDownButtonRect),
                      r->ActiveDownButtonRect);
+}
+
+void TbsSkinSpinEdit::DrawResizeButton(TCanvas& canvas, const TbsStepButton& button, int direction)
+{
+  if (IsNullRect(button.Rect))
+    return;
+  const TbsSkinData* data = SkinData();
+  const int index = data != nullptr && !data->IsEmpty() ? data->FindSkinControl("resizebutton") : -1;
+  const auto* record =
+      index >= 0 ? dynamic_cast<const TbsDataSkinButtonControl*>(data->SkinControls[static_cast<size_t>(index)].get())
+                 : nullptr;
+  TbsSkinGeometry geometry;
+  if (record != nullptr)
+    geometry.Read(*data, *record);
+  if (record == nullptr || geometry.SkinPicture == nullptr || geometry.SkinResizeMode < 0) {
+    DrawDefaultStepButton(canvas, button, direction);
+    return;
+  }
+  const bool pressed = button.Down && button.MouseIn;
+  TRect source = record->SkinRect;
+  TColor color = record->FontColor;
+  if (pressed && !IsNullRect(record->DownSkinRect)) {
+    source = record->DownSkinRect;
+    color = record->DownFontColor;
+  } else if (button.MouseIn && !IsNullRect(record->ActiveSkinRect)) {
+    source = record->ActiveSkinRect;
+    color = record->ActiveFontColor;
+  }
+  TBitmap image;
+  geometry.Compose(image, *geometry.SkinPicture, source, RectWidth(button.Rect), RectHeight(button.Rect));
+  if (!image.Empty())
+    canvas.Draw(button.Rect.Left, button.Rect.Top, image);
+  DrawArrow(canvas, button.Rect, color, direction);
 }
 
 void TbsSkinSpinEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
