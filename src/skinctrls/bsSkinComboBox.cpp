@@ -183,6 +183,24 @@ void TbsSkinComboLook<Base>::DrawShownText(TCanvas& canvas, const TRect& rect)
   DrawEntry(canvas, showsItem ? index : -1, showsItem ? this->Items()[index] : this->Text(), rect);
 }
 
+// The TrueType mark of a font list row: two small overlapping "T" shapes,
+// 8 x 9 each, a grey one 7 pixels above the row's middle at its left edge
+// and a black one 4 pixels right of and below it.
+void DrawTrueTypeMark(TCanvas& canvas, int left, int middle)
+{
+  const auto tee = [&canvas](int x, int y, TColor color) {
+    canvas.Brush().Style = TBrushStyle::bsSolid;
+    canvas.Brush().Color = color;
+    canvas.FillRect({x, y, x + 8, y + 2});          // the bar
+    canvas.FillRect({x + 3, y + 2, x + 5, y + 9});  // the stem
+  };
+  tee(left, middle - 7, static_cast<TColor>(0x00808080));
+  tee(left + 4, middle - 3, clBlack);
+}
+
+// Where a font list row's name starts: right of the mark.
+constexpr int FontNameIndent = 15;
+
 template <class Base>
 void TbsSkinComboLook<Base>::DrawEntry(TCanvas& canvas, int index, const std::string& text, const TRect& rect)
 {
@@ -221,6 +239,20 @@ void TbsSkinComboLook<Base>::DrawItem(TCanvas& canvas, int index, const TRect& r
   const TbsDataSkinListBox* record = (state & odComboBoxEdit) ? nullptr : ListRecord();
   const TBitmap* picture = record == nullptr ? nullptr : ComboPicture(FSkinData, record->PictureIndex);
   if (record == nullptr || picture == nullptr || IsNullRect(record->ItemRect)) {
+    if constexpr (std::is_base_of_v<TFontComboBox, Base>) {
+      if (!(state & odComboBoxEdit)) {
+        // The framework's row with the name moved right of the mark.
+        TRect named = rect;
+        named.Left += FontNameIndent - 2;
+        Base::DrawItem(canvas, index, named, state);
+        const bool selected = (state & odSelected) != 0;
+        canvas.Brush().Style = TBrushStyle::bsSolid;
+        canvas.Brush().Color = selected ? clHighlight : this->Color();
+        canvas.FillRect({rect.Left, rect.Top, named.Left, rect.Bottom});
+        DrawTrueTypeMark(canvas, rect.Left, rect.Top + rect.Height() / 2);
+        return;
+      }
+    }
     Base::DrawItem(canvas, index, rect, state);
     return;
   }
@@ -251,6 +283,13 @@ void TbsSkinComboLook<Base>::DrawItem(TCanvas& canvas, int index, const TRect& r
     canvas.Font().SetStyle(0);
   }
   canvas.Font().SetColor((state & odDisabled) ? clGrayText : selected ? record->ActiveFontColor : record->FontColor);
+  if constexpr (std::is_base_of_v<TFontComboBox, Base>) {
+    // Every family the list offers is a TrueType one.
+    const TColor textColor = canvas.Font().Color();
+    DrawTrueTypeMark(canvas, text.Left, text.Top + text.Height() / 2);
+    canvas.Font().SetColor(textColor);
+    text.Left += FontNameIndent - 2;
+  }
   canvas.Save();
   canvas.IntersectClipRect(text);
   DrawEntry(canvas, index, name, text);
