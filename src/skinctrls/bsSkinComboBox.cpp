@@ -108,9 +108,20 @@ template <class Base>
 void TbsSkinComboLook<Base>::SetBounds(int left, int top, int width, int height)
 {
   ReadSkinRecord();
-  if (const TbsDataSkinComboBox* record = ComboRecord(); record != nullptr && !IsNullRect(record->SkinRect))
+  if (const TbsDataSkinComboBox* record = ComboRecord();
+      FUseSkinSize && record != nullptr && !IsNullRect(record->SkinRect))
     height = RectHeight(record->SkinRect);
   Base::SetBounds(left, top, width, height);
+}
+
+template <class Base>
+void TbsSkinComboLook<Base>::SetUseSkinSize(bool value)
+{
+  if (value == FUseSkinSize)
+    return;
+  FUseSkinSize = value;
+  SetBounds(this->Left(), this->Top(), this->Width(), this->Height());
+  this->Invalidate();
 }
 
 template <class Base>
@@ -124,6 +135,8 @@ TRect TbsSkinComboLook<Base>::ButtonRect() const
   TRect r = record->ButtonRect;
   if (r.Left >= record->RightTopPoint.X)
     r = Moved(r, w - RectWidth(record->SkinRect), 0);
+  if (!FUseSkinSize)
+    r.Bottom += h - RectHeight(record->SkinRect);
   return r;
 }
 
@@ -137,6 +150,8 @@ TRect TbsSkinComboLook<Base>::FieldRect() const
     return {2, 2, std::max(2, w - 19 - 1), h - 2};
   TRect r = record->ClientRect;
   r.Right = std::max(r.Left, w + record->ClientRect.Right - RectWidth(record->SkinRect));
+  if (!FUseSkinSize)
+    r.Bottom = std::max(r.Top, r.Bottom + h - RectHeight(record->SkinRect));
   return r;
 }
 
@@ -339,8 +354,16 @@ void TbsSkinComboLook<Base>::PaintSkin(const TbsDataSkinComboBox& record, const 
   TbsSkinGeometry geometry;
   geometry.Read(*FSkinData, record);
   TBitmap body;
-  geometry.Compose(body, picture, record.SkinRect, w, h);
-  canvas.Draw(0, 0, body);
+  if (FUseSkinSize) {
+    geometry.Compose(body, picture, record.SkinRect, w, h);
+    canvas.Draw(0, 0, body);
+  } else {
+    // Three-sliced across, stretched to the height.
+    BuildHorzThreeSliceImage(body, record.LeftTopPoint.X, RectWidth(record.SkinRect) - record.RightTopPoint.X, w,
+                             picture, record.SkinRect);
+    if (!body.Empty())
+      canvas.StretchDraw({0, 0, w, h}, body);
+  }
 
   const TRect button = ButtonRect();
   TRect buttonSource;
@@ -350,8 +373,14 @@ void TbsSkinComboLook<Base>::PaintSkin(const TbsDataSkinComboBox& record, const 
     buttonSource = IsNullRect(record.DownButtonRect) ? record.ActiveButtonRect : record.DownButtonRect;
   else if (FButtonHot)
     buttonSource = record.ActiveButtonRect;
-  if (!IsNullRect(buttonSource))
+  if (!FUseSkinSize) {
+    if (!DrawSkinResizeButton(canvas, FSkinData, button, FButtonHot, this->DroppedDown() && FButtonHot, 4)) {
+      DrawDefaultButton(canvas, button, this->DroppedDown() && FButtonHot, FButtonHot);
+      DrawArrow(canvas, button, this->Enabled() ? clBlack : clBtnShadow, 4);
+    }
+  } else if (!IsNullRect(buttonSource)) {
     canvas.CopyRect(button, picture, buttonSource);
+  }
 
   const TRect field = FieldRect();
   const bool focused = this->Focused();
@@ -359,11 +388,16 @@ void TbsSkinComboLook<Base>::PaintSkin(const TbsDataSkinComboBox& record, const 
   if (!IsNullRect(itemSource)) {
     TBitmap item;
     BuildHorzThreeSliceImage(item, record.ItemLeftOffset, record.ItemRightOffset, field.Width(), picture, itemSource);
-    canvas.Draw(field.Left, field.Top, item);
+    if (FUseSkinSize || item.Height() == field.Height())
+      canvas.Draw(field.Left, field.Top, item);
+    else
+      canvas.StretchDraw(field, item);
   }
   const int baseWidth = IsNullRect(record.ItemRect) ? RectWidth(record.ClientRect) : RectWidth(record.ItemRect);
   TRect text = Moved(record.ItemTextRect, field.Left, field.Top);
   text.Right += field.Width() - baseWidth;
+  if (!FUseSkinSize)
+    text.Bottom += field.Height() - RectHeight(record.ClientRect);  // centred in the taller field
   if (IsNullRect(record.ItemTextRect))
     text = field;
 

@@ -700,33 +700,8 @@ void TbsSkinSpinEdit::DrawResizeButton(TCanvas& canvas, const TbsStepButton& but
 {
   if (IsNullRect(button.Rect))
     return;
-  const TbsSkinData* data = SkinData();
-  const int index = data != nullptr && !data->IsEmpty() ? data->FindSkinControl("resizebutton") : -1;
-  const auto* record =
-      index >= 0 ? dynamic_cast<const TbsDataSkinButtonControl*>(data->SkinControls[static_cast<size_t>(index)].get())
-                 : nullptr;
-  TbsSkinGeometry geometry;
-  if (record != nullptr)
-    geometry.Read(*data, *record);
-  if (record == nullptr || geometry.SkinPicture == nullptr || geometry.SkinResizeMode < 0) {
+  if (!DrawSkinResizeButton(canvas, SkinData(), button.Rect, button.MouseIn, button.Down && button.MouseIn, direction))
     DrawDefaultStepButton(canvas, button, direction);
-    return;
-  }
-  const bool pressed = button.Down && button.MouseIn;
-  TRect source = record->SkinRect;
-  TColor color = record->FontColor;
-  if (pressed && !IsNullRect(record->DownSkinRect)) {
-    source = record->DownSkinRect;
-    color = record->DownFontColor;
-  } else if (button.MouseIn && !IsNullRect(record->ActiveSkinRect)) {
-    source = record->ActiveSkinRect;
-    color = record->ActiveFontColor;
-  }
-  TBitmap image;
-  geometry.Compose(image, *geometry.SkinPicture, source, RectWidth(button.Rect), RectHeight(button.Rect));
-  if (!image.Empty())
-    canvas.Draw(button.Rect.Left, button.Rect.Top, image);
-  DrawArrow(canvas, button.Rect, color, direction);
 }
 
 void TbsSkinSpinEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y)

@@ -202,3 +202,30 @@ TEST_F(SkinComboBoxTest, FontRowsCarryTheTrueTypeMark)
     delete fonts;
   }
 }
+
+// Without UseSkinSize the box keeps the height it is given: the field and
+// the button grow downwards, and the button is the skin's resize button.
+TEST_F(SkinComboBoxTest, WithoutTheSkinSizeTheBoxFollowsItsHeight)
+{
+  auto* box = Make<TbsSkinComboBox>(true);
+  box->Items().Add("Template 1");
+  box->SetItemIndex(0);
+  const TRect skinButton = box->ButtonRect();
+  box->SetUseSkinSize(false);
+  box->SetBounds(10, 10, 150, 30);
+  ShowForm();
+  FocusElsewhere();
+  EXPECT_EQ(box->Height(), 30);
+  const TRect button = box->ButtonRect();
+  EXPECT_EQ(button, (TRect{skinButton.Left, skinButton.Top, skinButton.Right, skinButton.Bottom + 10}));
+  EXPECT_EQ(box->FieldRect().Bottom - box->FieldRect().Top, 30 - 20 + 14);
+  // The resize button's border and fill, sized to the button.
+  EXPECT_EQ(ScreenAt(*box, {button.Left, button.Top}), SkinPixel(160, 125));
+  EXPECT_EQ(ScreenAt(*box, {button.Left + 3, button.Bottom - 4}), SkinPixel(163, 141));
+  MoveTo(*box, {button.Left + 3, button.Top + 3});
+  EXPECT_EQ(ScreenAt(*box, {button.Left + 3, button.Top + 3}), SkinPixel(183, 128));
+  // Back to the skin's size.
+  box->SetUseSkinSize(true);
+  EXPECT_EQ(box->Height(), 20);
+  EXPECT_EQ(box->ButtonRect(), skinButton);
+}
