@@ -27,7 +27,7 @@
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "skinform/bsSkinHint.h"
-#include "skinform/bsSkinMenuPresenter.h"
+#include "skinctrls/bsSkinMenuPresenter.h"
 #include "vcl/Graphics.h"
 
 class TbsSkinData;

@@ -1,7 +1,9 @@
 #include "skinform/FrameTest.h"
 
+#include "skinctrls/bsSkinEdit.h"
+
 #include "gfx/Canvas.h"
-#include "skinform/bsSkinMenuPresenter.h"
+#include "skinctrls/bsSkinMenuPresenter.h"
 
 namespace {
 
@@ -112,6 +114,28 @@ TEST_F(SkinMenuPresenter, TheFramesSystemMenuUsesTheSkinnedPresenter)
   ApplyMenuSkin();
   TPopupMenu* system = Frame->GetSystemMenu();
   EXPECT_EQ(system->Presenter(), &Frame->MenuPresenter());
+}
+
+// The memo's context menu takes the skinned presenter when its skin gives
+// menus a look, and the default presenter otherwise.
+class TProbeMemo : public TbsSkinMemo {
+public:
+  using TbsSkinMemo::TbsSkinMemo;
+  using TbsSkinMemo::MenuPresenter;
+};
+
+TEST_F(SkinMenuPresenter, TheMemosContextMenuTakesTheSkinsMenuLook)
+{
+  auto* memo = new TProbeMemo(Form);
+  memo->SetParent(Form);
+  EXPECT_EQ(memo->MenuPresenter(), nullptr);  // no skin
+  ApplyFrameSkin();
+  memo->SetSkinData(Skin);
+  EXPECT_EQ(memo->MenuPresenter(), nullptr);  // a skin without a menu look
+  ApplyMenuSkin();
+  auto* skinned = dynamic_cast<TbsSkinMenuPresenter*>(memo->MenuPresenter());
+  ASSERT_NE(skinned, nullptr);
+  EXPECT_EQ(skinned->SkinData(), Skin);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "skinform/bsSkinMenuPresenter.h"
+#include "skinctrls/bsSkinMenuPresenter.h"
 
 #include <algorithm>
 
@@ -16,16 +16,24 @@ bool HasArea(const TRect& r) { return r.Width() > 0 && r.Height() > 0; }
 
 }  // namespace
 
-const TBitmap* TbsSkinMenuPresenter::WindowPicture() const
+namespace {
+
+const TBitmap* PopupPicture(const TbsSkinData* data)
 {
-  if (FSkinData == nullptr || FSkinData->IsEmpty())
+  if (data == nullptr || data->IsEmpty())
     return nullptr;
-  const int index = FSkinData->PopupWindow.WindowPictureIndex;
-  if (index < 0 || index >= static_cast<int>(FSkinData->ActivePictures.size()))
+  const int index = data->PopupWindow.WindowPictureIndex;
+  if (index < 0 || index >= static_cast<int>(data->ActivePictures.size()))
     return nullptr;
-  const TBitmap* picture = FSkinData->ActivePictures[static_cast<size_t>(index)].get();
+  const TBitmap* picture = data->ActivePictures[static_cast<size_t>(index)].get();
   return picture != nullptr && !picture->Empty() ? picture : nullptr;
 }
+
+}  // namespace
+
+bool TbsSkinMenuPresenter::SkinHasMenuLook(const TbsSkinData* skinData) { return PopupPicture(skinData) != nullptr; }
+
+const TBitmap* TbsSkinMenuPresenter::WindowPicture() const { return PopupPicture(FSkinData); }
 
 const TbsDataSkinMenuItem* TbsSkinMenuPresenter::ItemRecord() const
 {

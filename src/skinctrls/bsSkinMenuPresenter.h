@@ -1,6 +1,6 @@
 #pragma once
-// The skinned menu presenter: shows the frame's menus (the system menu, the
-// menus of caption buttons) with the skin's popup window picture around the
+// The skinned menu presenter: shows menus (the frame's system menu, the
+// edits' context menu) with the skin's popup window picture around the
 // items and the skin's menu item images and colours. A skin without a popup
 // window picture, or no skin, gives the classic look.
 //
@@ -24,8 +24,11 @@ class TbsDataSkinMenuItem;
 class TbsSkinMenuPresenter : public TPlainMenuPresenter {
 public:
   // The skin of the next menus (not owned; may be null).
-  void SetSkinData(TbsSkinData* skinData) { FSkinData = skinData; }
-  TbsSkinData* SkinData() const { return FSkinData; }
+  void SetSkinData(const TbsSkinData* skinData) { FSkinData = skinData; }
+  const TbsSkinData* SkinData() const { return FSkinData; }
+  // Whether the skin gives menus a look of their own (a popup window
+  // picture); without one the presenter draws the classic look.
+  static bool SkinHasMenuLook(const TbsSkinData* skinData);
 
 protected:
   TMenuLayout LayoutMenu(TCanvas& canvas, const std::vector<TMenuItem*>& items) override;
@@ -41,5 +44,5 @@ private:
   void PaintItem(TCanvas& canvas, const TMenuItem& item, const TRect& rect, bool highlighted,
                  const TbsDataSkinMenuItem* record);
 
-  TbsSkinData* FSkinData = nullptr;
+  const TbsSkinData* FSkinData = nullptr;
 };
