@@ -3,7 +3,8 @@
 # window manager. First without a skin: the built-in look's bevel and caption
 # lines, and a hot close button. Then with the frame test skin
 # (tests/skinform/make_frame_skin.py, packed by skinpack): the skin's caption,
-# borders and shape on the screen; a hot button's image; maximize and restore
+# borders and shape on the screen; the system menu in the skin's menu look;
+# a hot button's image; maximize and restore
 # by the caption button; a drag of the caption; sizing from the bottom-right
 # corner, with the border following; and closing by the close button.
 # Then, when twm is installed, once more under it: the minimize button
@@ -84,6 +85,19 @@ close_x=$((WIDTH - 5 - 8)); max_x=$((WIDTH - 5 - 16 - 2 - 8)); min_x=$((WIDTH - 
 expect "skin: close button" "$(at "$work/skin.png" $close_x 12)" "200,40,40"
 expect "skin: maximize button" "$(at "$work/skin.png" $max_x 12)" "40,160,40"
 expect "skin: minimize button" "$(at "$work/skin.png" $min_x 12)" "200,200,40"
+# The system menu from a right click on the caption, in the skin's popup
+# picture and menu item images; Esc closes it.
+xdotool mousemove $((X + 100)) $((Y + 12)) click 3
+sleep 0.5
+shot "$work/sysmenu.png"
+# The menu hangs from the pointer: its corner there, its first item (in the
+# normal item image, which the pointer does not touch) 4 pixels in.
+expect "system menu: the popup picture's border" "$(pixel "$work/sysmenu.png" $((X + 101)) $((Y + 13)))" "120,40,120"
+expect "system menu: an item in the skin's item image" "$(pixel "$work/sysmenu.png" $((X + 100 + 6)) $((Y + 12 + 6)))" "220,200,230"
+xdotool key Escape
+sleep 0.5
+shot "$work/sysmenu-closed.png"
+expect "system menu: Esc closes it" "$(at "$work/sysmenu-closed.png" 100 40)" "$(at "$work/skin.png" 100 40)"
 hover $close_x 12
 shot "$work/skin-hot.png"
 expect "skin: hot close button" "$(at "$work/skin-hot.png" $close_x 12)" "255,90,90"
@@ -100,12 +114,18 @@ expect "maximized: right border" "$(at "$work/maximized.png" $((WIDTH - 3)) 300)
 click $((WIDTH - 5 - 16 - 2 - 8)) 12
 expect "restore brings the bounds back" "$X,$Y,$WIDTH,$HEIGHT" "$x0,$y0,$w0,$h0"
 
-drag 200 12 60 40
-if [ "$X" -gt "$x0" ] && [ "$Y" -gt "$y0" ] && [ "$WIDTH" = "$w0" ]; then
-  echo "ok   dragging the caption moves the window"
-else
-  echo "FAIL dragging the caption: $X,$Y,$WIDTH,$HEIGHT from $x0,$y0,$w0,$h0"; failures=$((failures + 1))
-fi
+drag 200 12 100 50
+expect "dragging the caption by (100, 50) moves the window by as much" "$X,$Y,$WIDTH,$HEIGHT" \
+  "$((x0 + 100)),$((y0 + 50)),$w0,$h0"
+# A quick drag in many small steps, back again: the window keeps up with
+# the pointer to the last step.
+x=$((X + 200)); y=$((Y + 12))
+steps=(mousemove $x $y mousedown 1)
+for i in $(seq 1 25); do steps+=(mousemove $((x - 4 * i)) $((y - 2 * i))); done
+xdotool "${steps[@]}" sleep 0.2 mouseup 1
+sleep 0.8
+geometry
+expect "a quick drag back in 25 steps" "$X,$Y,$WIDTH,$HEIGHT" "$x0,$y0,$w0,$h0"
 w1=$WIDTH; h1=$HEIGHT
 drag $((WIDTH - 2)) $((HEIGHT - 2)) 40 20
 if [ "$WIDTH" -gt "$w1" ] && [ "$HEIGHT" -gt "$h1" ]; then

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Modal boxes own the input. With a settings file that fails to load and the
-# Finish button focused, Load Configuration shows the crash reporter's error
-# dialog (caption "Error."); Return closes
-# it, must not press Finish behind it (no page file may appear), and the very
-# next click on the window (Start Wizard) must work. Repeated many times.
+# Modal boxes own the input. With the Finish button focused, odd rounds load a
+# settings file that fails to load (the crash reporter's error dialog, caption
+# "Error.") and even rounds save the configuration (the skinned message box in
+# its skinned frame, caption "Information"). Return closes the box, must not
+# press Finish behind it (no page file may appear), and the very next click on
+# the window (Start Wizard) must work. Repeated many times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,7 +16,8 @@ mkdir -p "$artefacts"
 source e2e/lib.sh
 cp "$program/corvella" "$work/"
 cp -r "$program/Templates" "$work/"
-printf '<%%%%Title%%%%>Loaded<%%%%/Title%%%%>\r\n<%%%%HSize%%%%>big<%%%%/HSize%%%%>\r\n' >"$work/settings.dat"
+printf '<%%%%Title%%%%>Loaded<%%%%/Title%%%%>\r\n<%%%%HSize%%%%>big<%%%%/HSize%%%%>\r\n' >"$work/broken-settings.dat"
+cp "$work/broken-settings.dat" "$work/settings.dat"
 start_xvfb
 
 "$work/corvella" >"$work/corvella.log" 2>&1 &
@@ -42,19 +44,23 @@ focus_finish() {
   xdotool mousemove $((cx + 300)) $((cy + 300)) mouseup 1
   sleep 0.3
 }
-box_count() { xdotool search --onlyvisible --name '^Error\.$' 2>/dev/null | wc -l; }
-# Waits up to three seconds for the number of error dialogs to become N.
+# The box of the round: the reporter's dialog or the skinned message box.
+box_name='^Error\.$'
+box_count() { xdotool search --onlyvisible --name "$box_name" 2>/dev/null | wc -l; }
+# Waits up to three seconds for the number of boxes to become N.
 wait_boxes() { for _ in $(seq 30); do [ "$(box_count)" = "$1" ] && return; sleep 0.1; done; }
-# The reporter's dialog shows its monitor picture with the red cross 8
-# pixels inside its client area (which starts 3 pixels right of and 19 below
-# the dialog's corner).
-box_icon() {
+# The box's look at two places relative to its corner.
+box_pixels() {
   local box bx by
-  box=$(xdotool search --onlyvisible --name '^Error\.$' 2>/dev/null | head -1)
+  box=$(xdotool search --onlyvisible --name "$box_name" 2>/dev/null | head -1)
   [ -n "$box" ] || { echo none; return; }
   eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/b/')"
   import -window root "$work/box.png"
-  pixel "$work/box.png" $((bX + 3 + 8 + 16)) $((bY + 19 + 8 + 13))
+  local out="" point
+  for point in "$@"; do
+    out="$out $(pixel "$work/box.png" $((bX + ${point%,*})) $((bY + ${point#*,})))"
+  done
+  echo $out
 }
 
 face="212,208,200"
@@ -67,14 +73,30 @@ click 68 16                       # Start Wizard
 for round in $(seq "$rounds"); do
   for _ in 1 2 3 4; do click 180 505; done   # Next to the finish page
   focus_finish
-  click 200 16                    # Load Configuration: the error box
+  if [ $((round % 2)) -eq 1 ]; then
+    box_name='^Error\.$'
+    cp "$work/broken-settings.dat" "$work/settings.dat"
+    click 200 16                  # Load Configuration: the reporter's dialog
+  else
+    box_name='^Information$'
+    click 336 16                  # Save Configuration: the skinned box
+  fi
   wait_boxes 1
   sleep 0.3
-  expect "round $round: the error box is up" "$(box_count)" "1"
-  [ "$round" -eq 1 ] && expect "the error box is the reporter's dialog with its picture" "$(box_icon)" "255,64,64"
+  expect "round $round: the box is up" "$(box_count)" "1"
+  # The reporter's dialog shows its monitor picture with the red cross 8
+  # pixels inside its client area (which starts 3 pixels right of and 19
+  # below the dialog's corner). The skinned box sits in the skinned frame's
+  # built-in look (its client area starts 3 pixels right of and 22 below the
+  # corner), whose caption grooves run beside the title: a light line above
+  # a dark one.
+  [ "$round" -eq 1 ] && expect "the error box is the reporter's dialog with its picture" \
+    "$(box_pixels 27,40)" "255,64,64"
+  [ "$round" -eq 2 ] && expect "the information box is the skinned one in the skinned frame" \
+    "$(box_pixels 30,5 30,6)" "255,255,255 128,128,128"
   xdotool key Return              # closes the box
   wait_boxes 0
-  expect "round $round: the error box is gone" "$(box_count)" "0"
+  expect "round $round: the box is gone" "$(box_count)" "0"
   expect "round $round: Return did not press Finish" "$([ -e "$work/Output/squeeze.htm" ] && echo yes || echo no)" "no"
   click 68 16                     # Start Wizard: the very next click
   shot "$work/round.png"

@@ -12,6 +12,7 @@ packages=(
   fonts-liberation2 fontconfig
   xvfb xdotool x11-apps imagemagick chromium twm
   python3 python3-aiosmtpd dnsmasq iproute2
+  libxi-dev x11-utils
 )
 
 missing=()

@@ -27,6 +27,7 @@
 #include "skinctrls/bsSkinPanel.h"
 #include "skinctrls/bsSkinScrollBar.h"
 #include "skinctrls/bsSkinSpinEdit.h"
+#include "skinform/bsFramedSkinMessage.h"
 #include "skinform/bsSkinForm.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
@@ -101,7 +102,7 @@ void TfrmMain::CreateComponents()
   bsSkinForm1->SetMenusSkinData(bsSkinData1);
   // The client keeps its design size inside the frame's built-in look.
   SetBounds(Left(), Top(), 773 + 6, 556 + bsSkinForm1->CaptionHeight() + 6);
-  auto* message = new TbsSkinMessage(this);
+  auto* message = new TbsFramedSkinMessage(this);
   message->SetSkinData(bsSkinData1);
   message->SetCtrlSkinData(bsSkinData1);
   message->DefaultFont().SetHeight(15);

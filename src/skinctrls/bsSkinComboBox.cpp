@@ -108,9 +108,20 @@ template <class Base>
 void TbsSkinComboLook<Base>::SetBounds(int left, int top, int width, int height)
 {
   ReadSkinRecord();
-  if (const TbsDataSkinComboBox* record = ComboRecord(); record != nullptr && !IsNullRect(record->SkinRect))
+  if (const TbsDataSkinComboBox* record = ComboRecord();
+      FUseSkinSize && record != nullptr && !IsNullRect(record->SkinRect))
     height = RectHeight(record->SkinRect);
   Base::SetBounds(left, top, width, height);
+}
+
+template <class Base>
+void TbsSkinComboLook<Base>::SetUseSkinSize(bool value)
+{
+  if (value == FUseSkinSize)
+    return;
+  FUseSkinSize = value;
+  SetBounds(this->Left(), this->Top(), this->Width(), this->Height());
+  this->Invalidate();
 }
 
 template <class Base>
@@ -124,6 +135,8 @@ TRect TbsSkinComboLook<Base>::ButtonRect() const
   TRect r = record->ButtonRect;
   if (r.Left >= record->RightTopPoint.X)
     r = Moved(r, w - RectWidth(record->SkinRect), 0);
+  if (!FUseSkinSize)
+    r.Bottom += h - RectHeight(record->SkinRect);
   return r;
 }
 
@@ -137,6 +150,8 @@ TRect TbsSkinComboLook<Base>::FieldRect() const
     return {2, 2, std::max(2, w - 19 - 1), h - 2};
   TRect r = record->ClientRect;
   r.Right = std::max(r.Left, w + record->ClientRect.Right - RectWidth(record->SkinRect));
+  if (!FUseSkinSize)
+    r.Bottom = std::max(r.Top, r.Bottom + h - RectHeight(record->SkinRect));
   return r;
 }
 
@@ -183,6 +198,24 @@ void TbsSkinComboLook<Base>::DrawShownText(TCanvas& canvas, const TRect& rect)
   DrawEntry(canvas, showsItem ? index : -1, showsItem ? this->Items()[index] : this->Text(), rect);
 }
 
+// The TrueType mark of a font list row: two small overlapping "T" shapes,
+// 8 x 9 each, a grey one 7 pixels above the row's middle at its left edge
+// and a black one 4 pixels right of and below it.
+void DrawTrueTypeMark(TCanvas& canvas, int left, int middle)
+{
+  const auto tee = [&canvas](int x, int y, TColor color) {
+    canvas.Brush().Style = TBrushStyle::bsSolid;
+    canvas.Brush().Color = color;
+    canvas.FillRect({x, y, x + 8, y + 2});          // the bar
+    canvas.FillRect({x + 3, y + 2, x + 5, y + 9});  // the stem
+  };
+  tee(left, middle - 7, static_cast<TColor>(0x00808080));
+  tee(left + 4, middle - 3, clBlack);
+}
+
+// Where a font list row's name starts: right of the mark.
+constexpr int FontNameIndent = 15;
+
 template <class Base>
 void TbsSkinComboLook<Base>::DrawEntry(TCanvas& canvas, int index, const std::string& text, const TRect& rect)
 {
@@ -221,6 +254,20 @@ void TbsSkinComboLook<Base>::DrawItem(TCanvas& canvas, int index, const TRect& r
   const TbsDataSkinListBox* record = (state & odComboBoxEdit) ? nullptr : ListRecord();
   const TBitmap* picture = record == nullptr ? nullptr : ComboPicture(FSkinData, record->PictureIndex);
   if (record == nullptr || picture == nullptr || IsNullRect(record->ItemRect)) {
+    if constexpr (std::is_base_of_v<TFontComboBox, Base>) {
+      if (!(state & odComboBoxEdit)) {
+        // The framework's row with the name moved right of the mark.
+        TRect named = rect;
+        named.Left += FontNameIndent - 2;
+        Base::DrawItem(canvas, index, named, state);
+        const bool selected = (state & odSelected) != 0;
+        canvas.Brush().Style = TBrushStyle::bsSolid;
+        canvas.Brush().Color = selected ? clHighlight : this->Color();
+        canvas.FillRect({rect.Left, rect.Top, named.Left, rect.Bottom});
+        DrawTrueTypeMark(canvas, rect.Left, rect.Top + rect.Height() / 2);
+        return;
+      }
+    }
     Base::DrawItem(canvas, index, rect, state);
     return;
   }
@@ -251,6 +298,13 @@ void TbsSkinComboLook<Base>::DrawItem(TCanvas& canvas, int index, const TRect& r
     canvas.Font().SetStyle(0);
   }
   canvas.Font().SetColor((state & odDisabled) ? clGrayText : selected ? record->ActiveFontColor : record->FontColor);
+  if constexpr (std::is_base_of_v<TFontComboBox, Base>) {
+    // Every family the list offers is a TrueType one.
+    const TColor textColor = canvas.Font().Color();
+    DrawTrueTypeMark(canvas, text.Left, text.Top + text.Height() / 2);
+    canvas.Font().SetColor(textColor);
+    text.Left += FontNameIndent - 2;
+  }
   canvas.Save();
   canvas.IntersectClipRect(text);
   DrawEntry(canvas, index, name, text);
@@ -300,8 +354,16 @@ void TbsSkinComboLook<Base>::PaintSkin(const TbsDataSkinComboBox& record, const 
   TbsSkinGeometry geometry;
   geometry.Read(*FSkinData, record);
   TBitmap body;
-  geometry.Compose(body, picture, record.SkinRect, w, h);
-  canvas.Draw(0, 0, body);
+  if (FUseSkinSize) {
+    geometry.Compose(body, picture, record.SkinRect, w, h);
+    canvas.Draw(0, 0, body);
+  } else {
+    // Three-sliced across, stretched to the height.
+    BuildHorzThreeSliceImage(body, record.LeftTopPoint.X, RectWidth(record.SkinRect) - record.RightTopPoint.X, w,
+                             picture, record.SkinRect);
+    if (!body.Empty())
+      canvas.StretchDraw({0, 0, w, h}, body);
+  }
 
   const TRect button = ButtonRect();
   TRect buttonSource;
@@ -311,8 +373,14 @@ void TbsSkinComboLook<Base>::PaintSkin(const TbsDataSkinComboBox& record, const 
     buttonSource = IsNullRect(record.DownButtonRect) ? record.ActiveButtonRect : record.DownButtonRect;
   else if (FButtonHot)
     buttonSource = record.ActiveButtonRect;
-  if (!IsNullRect(buttonSource))
+  if (!FUseSkinSize) {
+    if (!DrawSkinResizeButton(canvas, FSkinData, button, FButtonHot, this->DroppedDown() && FButtonHot, 4)) {
+      DrawDefaultButton(canvas, button, this->DroppedDown() && FButtonHot, FButtonHot);
+      DrawArrow(canvas, button, this->Enabled() ? clBlack : clBtnShadow, 4);
+    }
+  } else if (!IsNullRect(buttonSource)) {
     canvas.CopyRect(button, picture, buttonSource);
+  }
 
   const TRect field = FieldRect();
   const bool focused = this->Focused();
@@ -320,11 +388,16 @@ void TbsSkinComboLook<Base>::PaintSkin(const TbsDataSkinComboBox& record, const 
   if (!IsNullRect(itemSource)) {
     TBitmap item;
     BuildHorzThreeSliceImage(item, record.ItemLeftOffset, record.ItemRightOffset, field.Width(), picture, itemSource);
-    canvas.Draw(field.Left, field.Top, item);
+    if (FUseSkinSize || item.Height() == field.Height())
+      canvas.Draw(field.Left, field.Top, item);
+    else
+      canvas.StretchDraw(field, item);
   }
   const int baseWidth = IsNullRect(record.ItemRect) ? RectWidth(record.ClientRect) : RectWidth(record.ItemRect);
   TRect text = Moved(record.ItemTextRect, field.Left, field.Top);
   text.Right += field.Width() - baseWidth;
+  if (!FUseSkinSize)
+    text.Bottom += field.Height() - RectHeight(record.ClientRect);  // centred in the taller field
   if (IsNullRect(record.ItemTextRect))
     text = field;
 

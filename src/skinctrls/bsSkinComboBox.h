@@ -41,8 +41,12 @@ public:
   // The pointer is over the button.
   bool ButtonHot() const { return FButtonHot; }
 
-  // With a record the skin fixes the height.
+  // With a record and UseSkinSize the skin fixes the height; without
+  // UseSkinSize the control takes any height, the body stretches and the
+  // button comes from the skin's "resizebutton" section.
   void SetBounds(int left, int top, int width, int height) override;
+  bool UseSkinSize() const { return FUseSkinSize; }
+  void SetUseSkinSize(bool value);
 
   TRect ButtonRect() const override;
   TRect FieldRect() const override;
@@ -69,6 +73,7 @@ private:
   int FRecordIndex = -1;
   TFont FDefaultFont;
   bool FUseSkinFont = true;
+  bool FUseSkinSize = true;
   bool FButtonHot = false;
 };
 

@@ -587,3 +587,38 @@ void TbsGraphicSkinCustomControl::DrawSkinLook(TBitmap& bitmap)
   }
   ComposeSkinImage(bitmap, *FGeometry.SkinPicture, FGeometry.SkinRect);
 }
+
+// ---------------------------------------------------------------------------
+// The resize button
+
+bool DrawSkinResizeButton(TCanvas& canvas, const TbsSkinData* data, const TRect& rect, bool hot, bool pressed,
+                          int arrowDirection)
+{
+  if (data == nullptr || data->IsEmpty() || rect.Width() <= 0 || rect.Height() <= 0)
+    return false;
+  const int index = data->FindSkinControl("resizebutton");
+  if (index < 0)
+    return false;
+  const auto* record = dynamic_cast<const TbsDataSkinButtonControl*>(data->SkinControls[static_cast<size_t>(index)].get());
+  if (record == nullptr)
+    return false;
+  TbsSkinGeometry geometry;
+  geometry.Read(*data, *record);
+  if (geometry.SkinPicture == nullptr || geometry.SkinResizeMode < 0)
+    return false;
+  TRect source = record->SkinRect;
+  TColor color = record->FontColor;
+  if (pressed && !IsNullRect(record->DownSkinRect)) {
+    source = record->DownSkinRect;
+    color = record->DownFontColor;
+  } else if (hot && !IsNullRect(record->ActiveSkinRect)) {
+    source = record->ActiveSkinRect;
+    color = record->ActiveFontColor;
+  }
+  TBitmap image;
+  geometry.Compose(image, *geometry.SkinPicture, source, rect.Width(), rect.Height());
+  if (!image.Empty())
+    canvas.Draw(rect.Left, rect.Top, image);
+  DrawArrow(canvas, rect, color, arrowDirection);
+  return true;
+}

@@ -234,3 +234,10 @@ private:
 
 // The default font of the skinned controls: Arial, 14 pixels, plain.
 TFont SkinDefaultFont();
+
+// Draws the skin's "resizebutton" image (the button of controls that follow
+// their height) over rect: the pressed, hot or normal image nine-sliced to
+// the rect, with an arrow (DrawArrow direction) in the matching font
+// colour. False, with nothing drawn, when the skin has no usable section.
+bool DrawSkinResizeButton(TCanvas& canvas, const TbsSkinData* data, const TRect& rect, bool hot, bool pressed,
+                          int arrowDirection);

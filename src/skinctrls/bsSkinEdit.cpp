@@ -92,6 +92,16 @@ std::string TbsCustomEdit::MenuCaption(const std::string& text) const
   return SkinEditMenuCaption(CaptionSkinData(), text);
 }
 
+TMenuPresenter* TbsCustomEdit::MenuPresenter()
+{
+  // A skin without a menu look leaves the menu to the default presenter.
+  const TbsSkinData* data = CaptionSkinData();
+  if (!TbsSkinMenuPresenter::SkinHasMenuLook(data))
+    return nullptr;
+  FMenuPresenter.SetSkinData(data);
+  return &FMenuPresenter;
+}
+
 // ---------------------------------------------------------------------------
 // TbsSkinCustomEdit
 

@@ -16,6 +16,7 @@
 
 #include "skin/bsSkinSections.h"
 #include "skinctrls/bsSkinControl.h"
+#include "skinctrls/bsSkinMenuPresenter.h"
 #include "vcl/EditCtrls.h"
 
 class TbsSkinScrollBar;
@@ -33,8 +34,14 @@ public:
 
 protected:
   std::string MenuCaption(const std::string& text) const override;
+  // The context menu in the skin's menu look (CaptionSkinData's), when
+  // that skin has one; otherwise the default presenter.
+  TMenuPresenter* MenuPresenter() override;
   // The skin data whose replaceable texts name the context menu's items.
   virtual const TbsSkinData* CaptionSkinData() const { return nullptr; }
+
+private:
+  TbsSkinMenuPresenter FMenuPresenter;
 };
 
 class TbsSkinCustomEdit : public TbsCustomEdit, public TbsSkinnable {
@@ -157,6 +164,8 @@ protected:
   void ScrollChanged() override;
   void Resize() override;
   std::string MenuCaption(const std::string& text) const override;
+  // The context menu in the skin's menu look, when the skin has one.
+  TMenuPresenter* MenuPresenter() override;
 
 private:
   void ReadSkinRecord();
@@ -169,6 +178,7 @@ private:
   TbsSkinData* FSkinData = nullptr;
   std::string FSkinDataName = bsSection::Memo;
   int FRecordIndex = -1;
+  TbsSkinMenuPresenter FMenuPresenter;
   TFont FDefaultFont;
   bool FUseSkinFont = true;
   bool FBitMapBG = false;

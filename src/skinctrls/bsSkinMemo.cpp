@@ -253,6 +253,14 @@ std::string TbsSkinMemo::MenuCaption(const std::string& text) const
   return SkinEditMenuCaption(FSkinData, text);
 }
 
+TMenuPresenter* TbsSkinMemo::MenuPresenter()
+{
+  if (!TbsSkinMenuPresenter::SkinHasMenuLook(FSkinData))
+    return nullptr;
+  FMenuPresenter.SetSkinData(FSkinData);
+  return &FMenuPresenter;
+}
+
 void TbsSkinMemo::WndProc(TMessage& message)
 {
   switch (message.Msg) {

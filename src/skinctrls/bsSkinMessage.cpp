@@ -10,7 +10,6 @@
 #include "skinctrls/bsSkinButton.h"
 #include "skinctrls/bsSkinControl.h"
 #include "skinctrls/bsSkinLabels.h"
-#include "skinform/bsSkinForm.h"
 
 namespace {
 
@@ -59,6 +58,7 @@ TFont MessageFont()
 
 // The width limits of the box's frame: the monitor's work area at most, and
 // at least the plain frame's 120 pixels.
+constexpr int FrameMinWidth = 120;
 
 }  // namespace
 
@@ -194,11 +194,6 @@ std::unique_ptr<TbsMessageForm> TbsSkinMessage::CreateMessageForm(const std::str
                                                                   TbsMessageButtons buttons, int helpContext)
 {
   auto form = std::make_unique<TbsMessageForm>();
-  // The box's own skinned frame, without caption buttons.
-  auto* frame = new TbsSkinForm(form.get());
-  frame->SetBorderIcons(0);
-  frame->SetSkinData(FSkinData);
-  frame->SetMenusSkinData(FCtrlSkinData != nullptr ? FCtrlSkinData : FSkinData);
 
   const int buttonHeight = ButtonHeight();
   int count = 0;
@@ -237,19 +232,14 @@ std::unique_ptr<TbsMessageForm> TbsSkinMessage::CreateMessageForm(const std::str
   image->SetBounds(5, std::max(10, label->Top() + label->Height() / 2 - 16), 32, 32);
   form->Image = image;
 
-  // The window is the client size plus the frame's borders (those of the
-  // skin when one is loaded), then held to the frame's width limits.
-  form->Handle();
-  const int frameWidth = form->Width() - form->ClientWidth();
-  const int frameHeight = form->Height() - form->ClientHeight();
-  int width = std::max(rowWidth, labelRight) + 40 + frameWidth;
-  const int height = std::max(frame->GetMinHeight(), buttonHeight + label->Height() + 50 + frameHeight);
-  const int maxWidth = frame->GetMaxWidth();
-  if (maxWidth > 0 && maxWidth < width)
-    width = maxWidth;
-  else if (frame->GetMinWidth() > width)
-    width = frame->GetMinWidth();
-  form->SetBounds(form->Left(), form->Top(), width, height);
+  form->SetClientSize(std::max(rowWidth, labelRight) + 40, buttonHeight + label->Height() + 50);
+
+  // The frame's width limits.
+  const int maxWidth = Screen != nullptr ? Screen->WorkAreaRect().Width() : form->Width();
+  if (maxWidth < form->Width())
+    form->SetWidth(maxWidth);
+  else if (FrameMinWidth > form->Width())
+    form->SetWidth(FrameMinWidth);
 
   const TbsMessageButtons defaultBit = (buttons & buttonOK) ? buttonOK : (buttons & buttonYes) ? buttonYes : buttonRetry;
   const TbsMessageButtons cancelBit =
@@ -284,6 +274,7 @@ std::unique_ptr<TbsMessageForm> TbsSkinMessage::CreateMessageForm(const std::str
   if (focus != nullptr)
     form->SetActiveControl(focus);
   form->SetHelpContext(helpContext);
+  FrameMessageForm(*form);
   return form;
 }
 

@@ -106,6 +106,9 @@ public:
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
+  // The box's window, laid out and not yet shown: a descendant may put a
+  // frame around it here. The window keeps its dialog frame by default.
+  virtual void FrameMessageForm(TbsMessageForm& /*form*/) {}
 
 private:
   TbsSkinData* FSkinData = nullptr;

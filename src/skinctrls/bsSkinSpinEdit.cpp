@@ -684,15 +684,25 @@ void TbsSkinSpinEdit::DrawSkinLook(TBitmap& bitmap)
   }
   TCanvas canvas(bitmap);
   if (!FUseSkinSize) {
-    // Buttons of a field that follows its height are drawn, not copied.
-    DrawDefaultStepButton(canvas, FButtons.Buttons[0], adUp);
-    DrawDefaultStepButton(canvas, FButtons.Buttons[1], adDown);
+    // Buttons of a field that follows its height: the skin's "resizebutton"
+    // image sized to each button with an arrow in its font colours, or the
+    // default look's buttons when the skin has none.
+    DrawResizeButton(canvas, FButtons.Buttons[0], adUp);
+    DrawResizeButton(canvas, FButtons.Buttons[1], adDown);
     return;
   }
   DrawSkinStepButton(canvas, picture, FButtons.Buttons[0], OrElse(r->DownUpButtonRect, r->ActiveUpButtonRect),
                      r->ActiveUpButtonRect);
   DrawSkinStepButton(canvas, picture, FButtons.Buttons[1], OrElse(r->DownDownButtonRect, r->ActiveDownButtonRect),
                      r->ActiveDownButtonRect);
+}
+
+void TbsSkinSpinEdit::DrawResizeButton(TCanvas& canvas, const TbsStepButton& button, int direction)
+{
+  if (IsNullRect(button.Rect))
+    return;
+  if (!DrawSkinResizeButton(canvas, SkinData(), button.Rect, button.MouseIn, button.Down && button.MouseIn, direction))
+    DrawDefaultStepButton(canvas, button, direction);
 }
 
 void TbsSkinSpinEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y)

@@ -159,6 +159,7 @@ protected:
   void MouseLeave() override;
 
 private:
+  void DrawResizeButton(TCanvas& canvas, const TbsStepButton& button, int direction);
   friend class TbsSkinNumEdit;
 
   const TbsDataSkinSpinEditControl* SpinRecord() const;

@@ -43,6 +43,7 @@ TbsSkinForm::TbsSkinForm(TComponent* owner) : TComponent(owner), FForm(dynamic_c
   FForm->SetBorderIcons(0);
   FForm->SetAutoScroll(false);
   FDefaultSystemMenu = new TPopupMenu(this);
+  FDefaultSystemMenu->SetPresenter(&FMenuPresenter);
   const auto makeTimer = [this](unsigned interval, std::function<void()> tick) {
     auto* timer = new TTimer(this);
     timer->SetEnabled(false);
@@ -100,6 +101,17 @@ void TbsSkinForm::Notification(TComponent* component, TOperation operation)
     FMenusSkinData = nullptr;
   if (component == FSystemMenu)
     FSystemMenu = nullptr;
+  if (component == FSkinHint)
+    FSkinHint = nullptr;
+}
+
+void TbsSkinForm::SetSkinHint(TbsSkinHint* hint)
+{
+  if (FSkinHint != nullptr)
+    RemoveFreeNotification(FSkinHint);
+  FSkinHint = hint;
+  if (hint != nullptr)
+    FreeNotification(hint);
 }
 
 // ---------------------------------------------------------------------------

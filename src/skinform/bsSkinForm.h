@@ -26,6 +26,8 @@
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "skinform/bsSkinHint.h"
+#include "skinctrls/bsSkinMenuPresenter.h"
 #include "vcl/Graphics.h"
 
 class TbsSkinData;
@@ -88,6 +90,10 @@ public:
   uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
   void SetAlphaBlendValue(uint8_t value);
   bool ShowObjectHint = false;
+  // The hint window the object hints show in (not owned; cleared when it
+  // is destroyed). Used only with ShowObjectHint.
+  TbsSkinHint* SkinHint() const { return FSkinHint; }
+  void SetSkinHint(TbsSkinHint* hint);
   bool UseDefaultObjectHint = true;
   bool MenusAlphaBlend = false;
   bool MenusAlphaBlendAnimation = false;
@@ -103,6 +109,8 @@ public:
   // Applies the skin at once (outside loading).
   void SetSkinData(TbsSkinData* skinData);
   TbsSkinData* MenusSkinData() const { return FMenusSkinData; }
+  // Shows the frame's own system menu with MenusSkinData (or SkinData).
+  TbsSkinMenuPresenter& MenuPresenter() { return FMenuPresenter; }
   void SetMenusSkinData(TbsSkinData* skinData);
   int MinHeight = 0;
   int MinWidth = 0;
@@ -223,6 +231,10 @@ public:
 
   // --- Window states ----------------------------------------------------------------
   void SetWindowState(TbsFrameWindowState state);
+  // Where the window goes when minimized (a form other than the main one):
+  // the first free place of a bar of the frame's minimum size along the
+  // bottom of the work area, left to right, rows stacking upwards.
+  TPoint PlaceMinimized() const;
   void SetRollUp(bool value);
   void RestoreAction();
   void HideToTray();
@@ -264,6 +276,8 @@ private:
   TPopupMenu* FDefaultSystemMenu = nullptr;  // owned as a component
   TbsSkinData* FSkinData = nullptr;
   TbsSkinData* FMenusSkinData = nullptr;
+  TbsSkinMenuPresenter FMenuPresenter;
+  TbsSkinHint* FSkinHint = nullptr;
   TbsBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize | biRollUp;
   TTimer* FHoverTimer = nullptr;
   TTimer* FBlendTimer = nullptr;

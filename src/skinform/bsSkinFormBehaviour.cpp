@@ -490,13 +490,20 @@ void TbsSkinForm::UpdateHover(std::optional<TPoint> point)
   HotObjectIndex = found;
   if (HotObjectIndex == PrevHotObjectIndex)
     return;
+  const bool hints = ShowObjectHint && FSkinHint != nullptr;
   if (PrevHotObjectIndex >= 0 && PrevHotObjectIndex < static_cast<int>(ObjectList.size())) {
     TbsActiveSkinObject& old = *ObjectList[static_cast<size_t>(PrevHotObjectIndex)];
     if (old.Enabled && old.Visible)
       old.MouseLeave();
+    if (hints && !old.Hint.empty())
+      FSkinHint->HideHint();
   }
-  if (HotObjectIndex >= 0)
-    ObjectList[static_cast<size_t>(HotObjectIndex)]->MouseEnter();
+  if (HotObjectIndex >= 0) {
+    TbsActiveSkinObject& object = *ObjectList[static_cast<size_t>(HotObjectIndex)];
+    object.MouseEnter();
+    if (hints && !object.Hint.empty())
+      FSkinHint->ActivateHint(GetCursorPos(), object.Hint);
+  }
 }
 
 void TbsSkinForm::HoverTimerTick()

@@ -2,6 +2,9 @@
 // roll-up), magnetic snapping, window alpha with its fade-in, and the
 // system menu.
 
+#include <algorithm>
+#include <vector>
+
 #include "skin/bsResourceStrings.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsUtils.h"
@@ -35,8 +38,8 @@ void TbsSkinForm::SetWindowState(TbsFrameWindowState state)
     WindowState = state;
     if (IsNullRect(BoundsBeforeStateChange))
       BoundsBeforeStateChange = WindowBounds();
-    const TRect area = GetMonitorWorkArea(FForm->HandleAllocated() ? FForm->Handle() : nullptr, true);
-    FForm->SetBounds(area.Left, area.Bottom - GetMinHeight(), GetMinWidth(), GetMinHeight());
+    const TPoint place = PlaceMinimized();
+    FForm->SetBounds(place.X, place.Y, GetMinWidth(), GetMinHeight());
     return;
   }
   WindowState = state;
@@ -60,6 +63,51 @@ void TbsSkinForm::SetWindowState(TbsFrameWindowState state)
   FForm->Invalidate();
   RepaintNonClient();
   BoundsBeforeStateChange = NullRect;
+}
+
+namespace {
+
+// The frame of a form, when it has one.
+TbsSkinForm* FrameOfForm(TForm& form)
+{
+  for (int i = 0; i < form.ComponentCount(); ++i)
+    if (auto* frame = dynamic_cast<TbsSkinForm*>(form.Components(i)))
+      return frame;
+  return nullptr;
+}
+
+}  // namespace
+
+TPoint TbsSkinForm::PlaceMinimized() const
+{
+  const TRect area = GetMonitorWorkArea(FForm->HandleAllocated() ? FForm->Handle() : nullptr, true);
+  const int width = std::max(1, GetMinWidth());
+  const int height = std::max(1, GetMinHeight());
+  // The places taken: other visible minimized forms (not the main form).
+  std::vector<TPoint> taken;
+  if (Screen != nullptr) {
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+      TForm* form = Screen->Forms(i);
+      if (form == nullptr || form == FForm || !form->Visible())
+        continue;
+      if (Application != nullptr && Application->MainForm() == form)
+        continue;
+      const TbsSkinForm* frame = FrameOfForm(*form);
+      if (frame != nullptr && frame->WindowState == fwsMinimized)
+        taken.push_back({form->Left(), form->Top()});
+    }
+  }
+  TPoint place{area.Left, area.Bottom - height};
+  while (std::find(taken.begin(), taken.end(), place) != taken.end()) {
+    place.X += width;
+    if (place.X + width > area.Right) {
+      place.X = area.Left;
+      place.Y -= height;
+    }
+    if (place.Y < area.Top)
+      return {area.Left, area.Bottom - height};
+  }
+  return place;
 }
 
 void TbsSkinForm::SetRollUp(bool value)
@@ -261,9 +309,12 @@ void TbsSkinForm::ShowSystemMenuAt(TPoint screen)
   TPopupMenu* menu = GetSystemMenu();
   if (menu->Items()->Count() == 0)
     return;
+  if (ShowObjectHint && FSkinHint != nullptr)
+    FSkinHint->HideHint();
   InMenu = true;
   if (OnSkinMenuOpen)
     OnSkinMenuOpen(this);
+  FMenuPresenter.SetSkinData(FMenusSkinData != nullptr ? FMenusSkinData : FSkinData);
   menu->Popup(screen.X, screen.Y);
   MenuClosed();
 }
@@ -275,6 +326,8 @@ void TbsSkinForm::OpenObjectMenu(TbsActiveSkinObject& object, TPopupMenu* menu)
   const TRect bounds = WindowBounds();
   const TRect r{object.ObjectRect.Left + bounds.Left, object.ObjectRect.Top + bounds.Top,
                 object.ObjectRect.Right + bounds.Left, object.ObjectRect.Bottom + bounds.Top};
+  if (ShowObjectHint && FSkinHint != nullptr)
+    FSkinHint->HideHint();
   InMenu = true;
   if (OnSkinMenuOpen)
     OnSkinMenuOpen(this);

@@ -286,6 +286,7 @@ void TCustomEdit::DoContextPopup(TPoint screenPos)
   add("Delete", selection && writable, [this] { Perform(WM_CLEAR); });
   add("-", true, nullptr);
   add("Select All", !(start == 0 && length == textLength), [this] { Perform(EM_SETSEL, 0, -1); });
+  menu.SetPresenter(MenuPresenter());
   menu.Popup(screenPos.X, screenPos.Y);
 }
 

@@ -25,6 +25,8 @@
 
 #include "vcl/Controls.h"
 
+class TMenuPresenter;
+
 class TFontFace;
 
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -123,6 +125,9 @@ protected:
   // The caption shown for a standard editing command ("Undo", "Cut",
   // "Copy", "Paste", "Delete", "Select All"); a skinned field may replace it.
   virtual std::string MenuCaption(const std::string& text) const { return text; }
+  // The presenter that shows the standard editing commands; null: the
+  // default one.
+  virtual TMenuPresenter* MenuPresenter() { return nullptr; }
 
 private:
   struct TLine {

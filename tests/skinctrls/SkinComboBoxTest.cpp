@@ -177,3 +177,55 @@ TEST_F(SkinComboBoxTest, OpenListDrawsRowsFromTheListSection)
   EXPECT_EQ(ScreenAt(list, {selected.Right - 3, selected.Top + 8}), SkinPixel(150, 48));
   box->SetDroppedDown(false);
 }
+
+// Rows of the font list carry the TrueType mark left of the name, in the
+// default look and in the skin's rows; the field shows the name alone.
+TEST_F(SkinComboBoxTest, FontRowsCarryTheTrueTypeMark)
+{
+  for (const bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skin" : "default look");
+    auto* fonts = Make<TbsSkinFontComboBox>(skinned);
+    fonts->SetFamilies({"Arial"});
+    TBitmap bitmap(150, 20);
+    TCanvas canvas(bitmap);
+    const TRect row{0, 0, 150, 20};
+    // Left of the name, where only the mark is drawn.
+    const int left = skinned ? 3 : 0;  // the skin's row text starts 3 in
+    fonts->DrawItem(canvas, 0, row, 0);
+    EXPECT_EQ(bitmap.Pixel(left + 1, 10 - 7), static_cast<TColor>(0x808080));  // grey bar
+    EXPECT_EQ(bitmap.Pixel(left + 4 + 1, 10 - 3), clBlack);                    // black bar
+    EXPECT_EQ(bitmap.Pixel(left + 4 + 3, 10 + 4), clBlack);                    // black stem
+    TBitmap field(150, 20);
+    TCanvas fieldCanvas(field);
+    fonts->DrawItem(fieldCanvas, 0, row, odComboBoxEdit);
+    EXPECT_NE(field.Pixel(left + 1, 10 - 7), static_cast<TColor>(0x808080));
+    delete fonts;
+  }
+}
+
+// Without UseSkinSize the box keeps the height it is given: the field and
+// the button grow downwards, and the button is the skin's resize button.
+TEST_F(SkinComboBoxTest, WithoutTheSkinSizeTheBoxFollowsItsHeight)
+{
+  auto* box = Make<TbsSkinComboBox>(true);
+  box->Items().Add("Template 1");
+  box->SetItemIndex(0);
+  const TRect skinButton = box->ButtonRect();
+  box->SetUseSkinSize(false);
+  box->SetBounds(10, 10, 150, 30);
+  ShowForm();
+  FocusElsewhere();
+  EXPECT_EQ(box->Height(), 30);
+  const TRect button = box->ButtonRect();
+  EXPECT_EQ(button, (TRect{skinButton.Left, skinButton.Top, skinButton.Right, skinButton.Bottom + 10}));
+  EXPECT_EQ(box->FieldRect().Bottom - box->FieldRect().Top, 30 - 20 + 14);
+  // The resize button's border and fill, sized to the button.
+  EXPECT_EQ(ScreenAt(*box, {button.Left, button.Top}), SkinPixel(160, 125));
+  EXPECT_EQ(ScreenAt(*box, {button.Left + 3, button.Bottom - 4}), SkinPixel(163, 141));
+  MoveTo(*box, {button.Left + 3, button.Top + 3});
+  EXPECT_EQ(ScreenAt(*box, {button.Left + 3, button.Top + 3}), SkinPixel(183, 128));
+  // Back to the skin's size.
+  box->SetUseSkinSize(true);
+  EXPECT_EQ(box->Height(), 20);
+  EXPECT_EQ(box->ButtonRect(), skinButton);
+}

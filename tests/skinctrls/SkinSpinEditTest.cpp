@@ -230,6 +230,33 @@ TEST_F(SkinSpinEdit, TheSkinFixesTheHeightAndDrawsTheButtonStates)
   EXPECT_EQ(spin->StepButtons().Buttons[0].Rect, (TRect{103, 2, 118, 15}));
 }
 
+// A field that follows its height draws its buttons from the skin's
+// "resizebutton" section, sized to each button: normal, hot and pressed.
+TEST_F(SkinSpinEdit, WithoutTheSkinSizeTheButtonsComeFromTheResizeButton)
+{
+  TbsSkinSpinEdit* spin = MakeSpin();
+  spin->SetUseSkinSize(false);
+  LoadSkin();
+  spin->SetBounds(10, 10, 120, 40);
+  ShowForm();
+  EXPECT_EQ(spin->Height(), 40);
+  const TRect upRect = spin->StepButtons().Buttons[0].Rect;
+  const TRect downRect = spin->StepButtons().Buttons[1].Rect;
+  EXPECT_EQ(upRect.Bottom, downRect.Top);
+  EXPECT_GT(downRect.Height(), 10);  // the buttons share the height
+  // A point of the fill left of the arrow, and the border's corner.
+  const TPoint upFill{upRect.Left + 3, upRect.Top + 3};
+  EXPECT_EQ(ScreenAt(*spin, upFill), SkinPixel(160 + 3, 125 + 3));
+  EXPECT_EQ(ScreenAt(*spin, {upRect.Left, upRect.Top}), SkinPixel(160, 125));
+  EXPECT_EQ(ScreenAt(*spin, {upRect.Right - 1, upRect.Bottom - 1}), SkinPixel(179, 144));
+  MoveTo(*spin, UpButton(*spin));
+  EXPECT_EQ(ScreenAt(*spin, upFill), SkinPixel(180 + 3, 125 + 3));
+  Press(*spin, UpButton(*spin));
+  EXPECT_EQ(ScreenAt(*spin, upFill), SkinPixel(200 + 3, 125 + 3));
+  Release(*spin, UpButton(*spin));
+  EXPECT_EQ(ScreenAt(*spin, {downRect.Left + 3, downRect.Bottom - 4}), SkinPixel(160 + 3, 125 + 16));
+}
+
 TEST_F(SkinSpinEdit, TheUpDownStepsItsPositionInsideItsRange)
 {
   auto* updown = new TbsSkinUpDown(Form);

@@ -113,6 +113,11 @@ def controls_picture(shift):
     p.fill((120, 135, 134, 143), c(0, 255, 0))
     p.fill((140, 125, 154, 133), c(255, 255, 0))
     p.fill((140, 135, 154, 143), c(0, 255, 255))
+    # The button a spin edit that follows its height draws: normal, active
+    # and pressed, 20 x 20.
+    p.boxed((160, 125, 180, 145), c(170, 120, 60))
+    p.boxed((180, 125, 200, 145), c(60, 120, 170))
+    p.boxed((200, 125, 220, 145), c(120, 60, 170))
     return p
 
 
@@ -137,7 +142,7 @@ def description(picture, name, font_colour):
         "[SKINOBJECTS]",
         "count=0",
         "[SKINCONTROLS]",
-        "count=12",
+        "count=13",
         "0=button:button",
         "1=panel:panel",
         "2=groupbox:panel",
@@ -150,6 +155,7 @@ def description(picture, name, font_colour):
         "9=combobox:combobox",
         "10=listbox:listbox",
         "11=spinedit:spinedit",
+        "12=resizebutton:button",
         "[listbox]",
         "pictureindex=0",
         "itemrect=120,20,160,36",
@@ -277,6 +283,19 @@ def description(picture, name, font_colour):
         "thumbrect=200,0,219,16",
         "activethumbrect=200,20,219,36",
         "downthumbrect=200,40,219,56",
+        "[resizebutton]",
+        "pictureindex=0",
+        "skinrect=160,125,180,145",
+        "activeskinrect=180,125,200,145",
+        "downskinrect=200,125,220,145",
+        "lefttoppoint=2,2",
+        "righttoppoint=18,2",
+        "leftbottompoint=2,18",
+        "rightbottompoint=18,18",
+        "clientrect=2,2,18,18",
+        "fontcolor=0",
+        "activefontcolor=16777215",
+        "downfontcolor=255",
         "[spinedit]",
         "pictureindex=0",
         "skinrect=0,125,60,145",

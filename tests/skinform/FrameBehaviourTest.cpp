@@ -99,6 +99,48 @@ TEST_F(FrameBehaviour, ClickingTheDefaultCloseButtonClosesTheForm)
   EXPECT_FALSE(Form->Visible());
 }
 
+// With ShowObjectHint and a hint window, a hot object's hint shows below
+// the pointer and goes when the object cools; without the flag it stays
+// hidden, and a hint window freed first is forgotten.
+TEST_F(FrameBehaviour, AnObjectsHintShowsWhileItIsHot)
+{
+  auto* hint = new TbsSkinHint(App.get());
+  Frame->SetSkinHint(hint);
+  ShowActive();
+  Object("closebutton").Hint = "Close";
+  const auto moveTo = [&](TPoint p) {
+    Display.MoveMouse(p);
+    Pump();
+    Display.Advance(50);
+    Pump();
+  };
+  moveTo(At(*Form, 390, 10));
+  EXPECT_FALSE(hint->Showing());
+  moveTo(At(*Form, 200, 150));
+
+  Frame->ShowObjectHint = true;
+  const TPoint onClose = At(*Form, 390, 10);
+  moveTo(onClose);
+  ASSERT_TRUE(hint->Showing());
+  EXPECT_EQ(hint->Text(), "Close");
+  EXPECT_EQ(hint->WindowBounds().TopLeft(), (TPoint{onClose.X, onClose.Y + 20}));
+  EXPECT_NE(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetActiveWindow(), Form->Handle());  // the hint takes no activation
+  moveTo(At(*Form, 200, 150));
+  EXPECT_FALSE(hint->Showing());
+
+  // In the corner of the work area it stays inside, above the pointer.
+  hint->ActivateHint({1020, 730}, "Close");
+  const TRect corner = hint->WindowBounds();
+  EXPECT_LE(corner.Right, 1024);
+  EXPECT_EQ(corner.Bottom, 730);
+  hint->HideHint();
+
+  delete hint;
+  EXPECT_EQ(Frame->SkinHint(), nullptr);
+  moveTo(onClose);  // no hint window: nothing to show
+}
+
 TEST_F(FrameBehaviour, APressDraggedOffTheCloseButtonDoesNothing)
 {
   int upEvents = 0;
@@ -238,6 +280,47 @@ TEST_F(FrameBehaviour, AMinimizedOtherFormBecomesABarAtTheWorkAreasBottom)
   EXPECT_EQ(Form->BoundsRect(), (TRect{0, 738 - 25, 120, 738}));
   Frame->SetWindowState(fwsNormal);
   EXPECT_EQ(Form->BoundsRect(), (TRect{100, 100, 500, 400}));
+}
+
+// Minimized forms stack along the bottom of the 1024 x 738 work area in
+// bars of the built-in look's minimum size (120 x 25): eight to a row, then
+// a row above. A hidden minimized form and a restored one free their place.
+TEST_F(FrameBehaviour, MinimizedFormsStackAlongTheWorkAreasBottom)
+{
+  std::vector<TFrameForm*> forms;
+  for (int i = 0; i < 10; ++i) {
+    forms.push_back(new TFrameForm(App.get()));
+    forms.back()->Show();
+  }
+  for (TFrameForm* form : forms)
+    form->Frame->SetWindowState(fwsMinimized);
+  const TPoint expected[] = {{0, 713},   {120, 713}, {240, 713}, {360, 713}, {480, 713},
+                             {600, 713}, {720, 713}, {840, 713}, {0, 688},   {120, 688}};
+  for (size_t i = 0; i < forms.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(forms[i]->BoundsRect(), (TRect{expected[i].X, expected[i].Y, expected[i].X + 120, expected[i].Y + 25}));
+  }
+  forms[1]->Frame->SetWindowState(fwsNormal);
+  forms[2]->Hide();
+  ShowActive();
+  Frame->SetWindowState(fwsMinimized);
+  EXPECT_EQ(Form->BoundsRect().TopLeft(), (TPoint{120, 713}));
+  forms[1]->Frame->SetWindowState(fwsMinimized);
+  EXPECT_EQ(forms[1]->BoundsRect().TopLeft(), (TPoint{240, 713}));
+}
+
+// With every place of the work area taken the next one goes to the start.
+TEST_F(FrameBehaviour, AFullWorkAreaPutsTheNextMinimizedFormAtTheStart)
+{
+  // 29 rows of 8 bars fill the 738 pixels (the 30th row would start at -12).
+  for (int i = 0; i < 29 * 8; ++i) {
+    auto* form = new TFrameForm(App.get());
+    form->Show();
+    form->Frame->SetWindowState(fwsMinimized);
+  }
+  ShowActive();
+  Frame->SetWindowState(fwsMinimized);
+  EXPECT_EQ(Form->BoundsRect().TopLeft(), (TPoint{0, 713}));
 }
 
 TEST_F(FrameBehaviour, TheSystemMenuListsWhatTheStateAllows)

@@ -1,6 +1,8 @@
 #include "skinform/FrameTest.h"
 
 #include "skinform/bsFramedMessageBox.h"
+#include "skinform/bsFramedSkinMessage.h"
+#include "skinctrls/bsSkinButton.h"
 
 #include <chrono>
 #include <thread>
@@ -60,6 +62,64 @@ TEST_F(FramedMessageBox, ShowsModallyAndAnswersWithTheButton)
   });
   EXPECT_EQ(box->MessageDlg("Saved.", TMsgDlgType::mtInformation, mbOK), mrOk);
   enter.join();
+}
+
+// The skinned box: its own layout (icon, text, centred skinned buttons) in
+// the client area, the frame around it.
+TEST_F(FramedMessageBox, TheSkinnedBoxGetsTheFrameAroundItsOwnLayout)
+{
+  auto* plain = new TbsSkinMessage(App.get());
+  auto* framed = new TbsFramedSkinMessage(App.get());
+  const TbsMessageButtons buttons = buttonYes | buttonNo | buttonCancel;
+  std::unique_ptr<TbsMessageForm> bare = plain->CreateMessageForm("Save the page?", kindConfirmation, buttons, 0);
+  const TRect plainClient = bare->ClientRect();
+  auto* plainYesButton = dynamic_cast<TControl*>(bare->FindComponent("Yes"));
+  ASSERT_NE(plainYesButton, nullptr);
+  const TRect plainYes = plainYesButton->BoundsRect();
+  EXPECT_EQ(FrameOf(*bare), nullptr);
+
+  for (const bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skin" : "built-in look");
+    if (skinned) {
+      ApplyFrameSkin();
+      framed->SetSkinData(Skin);
+    }
+    std::unique_ptr<TbsMessageForm> form = framed->CreateMessageForm("Save the page?", kindConfirmation, buttons, 0);
+    TbsSkinForm* frame = FrameOf(*form);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->SkinSupport, skinned);
+    EXPECT_EQ(frame->BorderIcons(), biSystemMenu);
+    // Built-in look: 3-pixel borders and the caption; the skin: 5-pixel
+    // sides, 30 above and 5 below, at least the picture's 300 wide.
+    const int sides = skinned ? 10 : 6;
+    const int minWidth = skinned ? 300 : 120;
+    EXPECT_EQ(form->ClientRect().Height(), plainClient.Height());
+    EXPECT_EQ(form->Width(), std::max(minWidth, plainClient.Width() + sides));
+    if (skinned) {
+      EXPECT_EQ(form->Height(), plainClient.Height() + 35);
+    }
+    auto* yes = dynamic_cast<TbsSkinButton*>(form->FindComponent("Yes"));
+    ASSERT_NE(yes, nullptr);
+    EXPECT_EQ(yes->Top(), plainYes.Top);
+    EXPECT_EQ(yes->Width(), plainYes.Width());
+  }
+}
+
+TEST_F(FramedMessageBox, TheSkinnedBoxShowsModallyInTheFrame)
+{
+  auto* box = new TbsFramedSkinMessage(App.get());
+  std::thread escape([this] {
+    for (int i = 0; i < 5000; ++i) {
+      HWND active = GetActiveWindow();
+      if (active != nullptr && GetWindowText(active) == "Warning") {
+        Display.KeyPress(VK_ESCAPE);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  EXPECT_EQ(box->MessageDlg("The file is missing.", TMsgDlgType::mtWarning, mbOK | mbCancel), mrCancel);
+  escape.join();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ and a pale client part (5, 30, 295, 195) that tiles as the client background.
 The mask cuts a 3 x 3 square off both top corners. Three caption buttons
 (close, maximize, minimize) float at the right of the caption, each with a
 hot image, and maximize with a restore image, all in one active picture.
+Menus (the system menu) show in a 40 x 40 popup picture, a 4-pixel border
+round its items, with items from a 20 x 40 strip: normal above hot.
 
 usage: make_frame_skin.py OUT_FOLDER
 """
@@ -21,6 +23,8 @@ CLIENT = (230, 230, 210)
 CLOSE, CLOSE_HOT = (200, 40, 40), (255, 90, 90)
 MAX, MAX_HOT, RESTORE = (40, 160, 40), (90, 220, 90), (20, 90, 20)
 MIN, MIN_HOT = (200, 200, 40), (250, 250, 110)
+MENU_BORDER, MENU_FILL = (120, 40, 120), (240, 220, 240)
+MENU_ITEM, MENU_ITEM_HOT = (220, 200, 230), (90, 30, 90)
 
 
 def write_bmp(path, width, height, pixel):
@@ -62,6 +66,14 @@ def buttons(x, y):
     return BUTTON_IMAGES[x // 16]
 
 
+def popup(x, y):
+    return MENU_FILL if 4 <= x < 36 and 4 <= y < 36 else MENU_BORDER
+
+
+def menu_item(x, y):
+    return MENU_ITEM if y < 20 else MENU_ITEM_HOT
+
+
 def rect(index):
     return "%d,0,%d,14" % (index * 16, index * 16 + 16)
 
@@ -72,8 +84,10 @@ skinauthor=Corvella tests
 [PICTURES]
 picture=frame.bmp
 mask=mask.bmp
-activepicturescount=1
+activepicturescount=3
 0=buttons.bmp
+1=popup.bmp
+2=menuitem.bmp
 [FORMINFO]
 clientrect=5,30,295,195
 lefttoppoint=10,30
@@ -88,12 +102,20 @@ hittestlefttoppoint=10,10
 hittestrighttoppoint=290,10
 hittestleftbottompoint=10,190
 hittestrightbottompoint=290,190
+[POPUPWINDOW]
+windowpictureindex=1
+lefttoppoint=4,4
+righttoppoint=36,4
+leftbottompoint=4,36
+rightbottompoint=36,36
+itemsrect=4,4,36,36
 [SKINOBJECTS]
-count=4
+count=5
 0=caption:caption
 1=close:stdbutton
 2=max:stdbutton
 3=min:stdbutton
+4=menuitem:menuitem
 [caption]
 skinrect=5,5,295,25
 textrect=5,0,285,20
@@ -122,6 +144,15 @@ skinrectinapicture=1
 activepictureindex=0
 skinrect={min}
 activeskinrect={min_hot}
+[menuitem]
+activepictureindex=2
+skinrect=0,0,20,20
+activeskinrect=0,20,20,40
+itemleftoffset=2
+itemrightoffset=2
+fontcolor=0
+activefontcolor=16777215
+unenabledfontcolor=8421504
 [SKINCONTROLS]
 count=0
 """.format(close=rect(0), close_hot=rect(1), max=rect(2), max_hot=rect(3), restore=rect(4),
@@ -136,6 +167,8 @@ def main():
     write_bmp(os.path.join(out, "frame.bmp"), 300, 200, frame)
     write_bmp(os.path.join(out, "mask.bmp"), 300, 200, mask)
     write_bmp(os.path.join(out, "buttons.bmp"), 16 * len(BUTTON_IMAGES), 14, buttons)
+    write_bmp(os.path.join(out, "popup.bmp"), 40, 40, popup)
+    write_bmp(os.path.join(out, "menuitem.bmp"), 20, 40, menu_item)
     with open(os.path.join(out, "skin.ini"), "w", newline="\r\n") as f:
         f.write(DESCRIPTION)
 

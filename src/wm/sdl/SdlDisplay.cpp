@@ -16,6 +16,7 @@
 #include "base/StrUtils.h"
 #include "wm/Input.h"
 #include "wm/sdl/SdlKeys.h"
+#include "wm/sdl/SdlPointer.h"
 
 namespace {
 
@@ -54,16 +55,39 @@ SDL_SystemCursor SystemCursorFor(int cursorId)
   }
 }
 
-TMouseButton ButtonFor(uint8_t button)
+TRect FromSdl(const SDL_Rect& r) { return Bounds(r.x, r.y, r.w, r.h); }
+
+// The X connection and window of an SDL window; false when it is not on X11.
+bool X11Of(SDL_Window* window, Display*& display, Window& xwindow)
 {
-  switch (button) {
-  case SDL_BUTTON_RIGHT: return TMouseButton::Right;
-  case SDL_BUTTON_MIDDLE: return TMouseButton::Middle;
-  default: return TMouseButton::Left;
-  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
 }
 
-TRect FromSdl(const SDL_Rect& r) { return Bounds(r.x, r.y, r.w, r.h); }
+// Where the X server has the window now. SDL's own idea comes from the
+// configure events it has read, which trail behind a quick run of moves:
+// the echo of an earlier move would take the window back there.
+bool ServerBounds(SDL_Window* window, TRect& bounds)
+{
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow))
+    return false;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, xwindow, &attributes))
+    return false;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, xwindow, attributes.root, 0, 0, &x, &y, &child))
+    return false;
+  bounds = Bounds(x, y, attributes.width, attributes.height);
+  return true;
+}
 
 }  // namespace
 
@@ -99,6 +123,9 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The pointer is read from the X events and grabbed by TSdlPointer; SDL's
+  // own grab during a press would fight with it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // Our pixels are ready-made: the window surface is filled in software and
   // shown through the X server's shared memory. The accelerated road would
   // load a whole OpenGL stack (a software one under Xvfb) for nothing.
@@ -109,18 +136,43 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
   }
   previousErrorHandler = XSetErrorHandler(IgnoreVanishedWindows);
   FWakeEvent = SDL_RegisterEvents(1);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  // Pointer input is taken from the X events as SDL reads them (see
+  // TSdlPointer); SDL's own mouse events and the raw events are dropped.
+  // The filter runs on whichever thread pushes an event: only the display
+  // thread pushes the ones it reads.
+  SDL_SetEventFilter(
+      [](void* self, SDL_Event* event) -> int {
+        switch (event->type) {
+        case SDL_SYSWMEVENT:
+          if (event->syswm.msg != nullptr && event->syswm.msg->subsystem == SDL_SYSWM_X11)
+            static_cast<TSdlDisplay*>(self)->FPointer.Translate(event->syswm.msg->msg.x11.event);
+          return 0;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+          return 0;
+        default:
+          return 1;
+        }
+      },
+      this);
   ReadMonitors();
   SDL_StartTextInput();
   started.set_value(std::string());
 
   for (;;) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 50)) {
+    // Short rounds while a button is held: the pointer is polled then.
+    if (SDL_WaitEventTimeout(&event, FPointer.ButtonsHeld() ? 10 : 50)) {
       do {
+        FPointer.Deliver();
         if (event.type != FWakeEvent)
           HandleEvent(&event);
       } while (SDL_PollEvent(&event));
     }
+    FPointer.Deliver();
     // Focus moves between our own windows in pairs of events; the program
     // lost it only when none of its windows holds it afterwards. SDL forgets
     // the focus of a window it hides even when the server moved it to
@@ -141,6 +193,7 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
     for (auto& command : commands)
       command();
     PlaceMappedWindows();
+    UpdatePointerGrab();
     if (stop)
       break;
   }
@@ -230,49 +283,10 @@ HWND TSdlDisplay::FindHandle(uint32_t windowId)
   return nullptr;
 }
 
-bool TSdlDisplay::ScreenPoint(uint32_t windowId, int& x, int& y)
-{
-  std::lock_guard<std::mutex> lock(FLock);
-  HWND hwnd = FindHandle(windowId);
-  if (!hwnd)
-    return false;
-  const TRect& bounds = FWindows[hwnd].Info.Bounds;
-  x += bounds.Left;
-  y += bounds.Top;
-  return true;
-}
-
 void TSdlDisplay::HandleEvent(const void* data)
 {
   const SDL_Event& event = *static_cast<const SDL_Event*>(data);
   switch (event.type) {
-  case SDL_MOUSEMOTION:
-  case SDL_MOUSEBUTTONDOWN:
-  case SDL_MOUSEBUTTONUP: {
-    // Coordinates come relative to the window SDL names (the capturing one
-    // while the mouse is captured); the global pointer state can lag behind
-    // the events, so the screen point is the window's place plus these.
-    int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
-    int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
-    if (!ScreenPoint(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID, x, y))
-      SDL_GetGlobalMouseState(&x, &y);
-    if (event.type == SDL_MOUSEMOTION) {
-      WmInput::MouseMove({x, y});
-    } else {
-      WmInput::MouseButton(ButtonFor(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, {x, y});
-    }
-    break;
-  }
-  case SDL_MOUSEWHEEL: {
-    int x = event.wheel.mouseX, y = event.wheel.mouseY;
-    if (!ScreenPoint(event.wheel.windowID, x, y))
-      SDL_GetGlobalMouseState(&x, &y);
-    int delta = event.wheel.y * 120;
-    if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
-      delta = -delta;
-    WmInput::MouseWheel(delta, {x, y});
-    break;
-  }
   case SDL_KEYDOWN:
   case SDL_KEYUP:
     if (int vk = VirtualKeyFromSdl(event.key.keysym.sym))
@@ -295,12 +309,12 @@ void TSdlDisplay::HandleEvent(const void* data)
         break;
       TNative& native = FWindows[hwnd];
       if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        int x, y, w, h;
-        SDL_GetWindowPosition(native.Window, &x, &y);
-        SDL_GetWindowSize(native.Window, &w, &h);
-        moved = Bounds(x, y, w, h);
-        boundsChanged = moved != native.Info.Bounds;
-        native.Info.Bounds = moved;
+        // Only where the server has the window counts; every request of
+        // ours has reached it before this (one connection, in order).
+        if (ServerBounds(native.Window, moved)) {
+          boundsChanged = moved != native.Info.Bounds;
+          native.Info.Bounds = moved;
+        }
       } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         native.Pending = TRegion(TRect{0, 0, native.Pixels.Width(), native.Pixels.Height()});
         BlitLocked(hwnd);
@@ -308,13 +322,6 @@ void TSdlDisplay::HandleEvent(const void* data)
     }
     if (boundsChanged)
       WmInput::NativeBoundsChanged(hwnd, moved);
-    if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-      // SDL sends no motion over the desktop: the pointer's place there is
-      // reported once, so the core sees it leave the program's windows.
-      int x = 0, y = 0;
-      SDL_GetGlobalMouseState(&x, &y);
-      WmInput::MouseMove({x, y});
-    }
     if (event.window.event == SDL_WINDOWEVENT_CLOSE)
       WmInput::NativeCloseRequest(hwnd);
     else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
@@ -365,6 +372,10 @@ void TSdlDisplay::DestroyNativeWindow(HWND hwnd)
         return;
       window = it->second.Window;
       FWindows.erase(it);
+      Display* display = nullptr;
+      Window xwindow = 0;
+      if (X11Of(window, display, xwindow))
+        FPointer.WindowGone(xwindow);
       if (FKeyboardWindow == window)
         FKeyboardWindow = nullptr;
     }
@@ -533,6 +544,7 @@ void TSdlDisplay::ShowNativeWindow(HWND hwnd, bool show, bool activate)
       BlitLocked(hwnd);
     } else {
       SDL_HideWindow(native.Window);
+      NoteWindowGoneLocked(native);
       // A pop-up may have been given the keyboard on its way; hidden, it
       // would leave the focus nowhere. The window activated last takes it back.
       if (native.Info.Popup && FKeyboardWindow != nullptr && FKeyboardWindow != native.Window)
@@ -556,6 +568,7 @@ void TSdlDisplay::MinimizeNativeWindow(HWND hwnd)
       SDL_MinimizeWindow(native.Window);
     else
       SDL_HideWindow(native.Window);
+    NoteWindowGoneLocked(native);
   });
 }
 
@@ -772,7 +785,37 @@ void TSdlDisplay::SetCursorShape(int cursorId)
 
 void TSdlDisplay::SetPointerGrab(bool grab)
 {
-  Post([grab] { SDL_CaptureMouse(grab ? SDL_TRUE : SDL_FALSE); });
+  Post([this, grab] { FPointer.SetWanted(grab); });
+}
+
+void TSdlDisplay::NoteWindowGoneLocked(TNative& native)
+{
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (X11Of(native.Window, display, xwindow))
+    FPointer.WindowGone(xwindow);
+}
+
+void TSdlDisplay::UpdatePointerGrab()
+{
+  // The grab is held on the window activated last, or on any shown window
+  // when that one is hidden: X refuses a grab on a window not on the screen.
+  Display* display = nullptr;
+  Window xwindow = 0;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    SDL_Window* holder = nullptr;
+    for (auto& [hwnd, native] : FWindows) {
+      if (!native.Window || !native.Shown)
+        continue;
+      if (native.Window == FKeyboardWindow || holder == nullptr)
+        holder = native.Window;
+    }
+    if (holder != nullptr)
+      X11Of(holder, display, xwindow);
+  }
+  FPointer.Poll(display);
+  FPointer.Update(display, xwindow);
 }
 
 TPoint TSdlDisplay::PointerPosition()

@@ -25,6 +25,7 @@
 #include "gfx/Bitmap.h"
 #include "wm/Display.h"
 #include "wm/sdl/SdlClipboardKeeper.h"
+#include "wm/sdl/SdlPointer.h"
 
 struct SDL_Window;
 
@@ -88,9 +89,9 @@ private:
   void ApplyShapeLocked(TNative& native);
   void ReadMonitors();
   void PlaceMappedWindows();
+  void UpdatePointerGrab();
+  void NoteWindowGoneLocked(TNative& native);
   HWND FindHandle(uint32_t windowId);
-  // Window coordinates to screen coordinates; false for unknown windows.
-  bool ScreenPoint(uint32_t windowId, int& x, int& y);
   // The clipboard outlives the program through the desktop's clipboard
   // manager: the owner is noted at each copy (display thread), and the
   // text handed over when the display thread ends, before SDL shuts down.
@@ -109,4 +110,5 @@ private:
   // The window activated last, which gets the keyboard back from pop-ups.
   SDL_Window* FKeyboardWindow = nullptr;
   TSdlClipboardKeeper FClipboardKeeper;
+  TSdlPointer FPointer;  // used on the display thread only
 };
