@@ -3,8 +3,9 @@
 # with crashdemo: the compact dialog comes up for an error in an event
 # handler, Details opens the tabs filled from the report, OK closes it and
 # the program goes on; the copy box puts the report on the clipboard; Kill
-# ends the program; Restart starts it again; and a main thread that is
-# frozen still gets its dialog.
+# ends the program; Restart starts it again; a main thread that is frozen
+# still gets its dialog; and with the send box ticked the report and its
+# screenshot are mailed to a local SMTP server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -35,14 +36,15 @@ start_demo() {
   "$demo" "$@" --screen --log "$work/$name" >"$work/$name.out" 2>&1 &
   app_pid=$!
 }
-# Waits for the program to end; prints its exit code ("running" after 15 s).
+# Waits for the program to end; sets demo_code to its exit code ("running"
+# after 15 s). Runs in this shell: only it can wait for its own child.
+demo_code=""
 demo_exit() {
   for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then echo running; return; fi
-  local code=0
-  wait "$app_pid" || code=$?
+  if kill -0 "$app_pid" 2>/dev/null; then demo_code=running; return; fi
+  demo_code=0
+  wait "$app_pid" || demo_code=$?
   app_pid=""
-  echo "$code"
 }
 dialog=""
 wait_dialog() {  # sets dialog, dX dY dWIDTH dHEIGHT and the client origin cx cy, size cw ch
@@ -118,7 +120,8 @@ expect "details: the modules page is another page" \
   "$([ "$(differ "$work/callstack.png" "$work/modules.png" $((cx + 12)) $((cy + 100)) 400 120)" -gt 500 ] && echo yes || echo no)" "yes"
 click $((cw / 2)) "$(button_y)"          # OK
 expect "ok: the dialog is gone" "$(dialog_count)" "0"
-expect "ok: the program goes on and ends normally" "$(demo_exit)" "0"
+demo_exit
+expect "ok: the program goes on and ends normally" "$demo_code" "0"
 expect "ok: the error is in the log" "$(item "$work/handler/crashdemo.zzl" 2.4)" "EConvertError"
 expect "the detailed size was kept" \
   "$(grep -a -c '^Width=640' "$XDG_CONFIG_HOME/corvella/ZezevoZiv.ini" 2>/dev/null || echo 0)" "1"
@@ -132,7 +135,8 @@ start_demo copy handler
 wait_dialog || { echo "no dialog:"; cat "$work/copy.out"; exit 1; }
 click $((cw - 4 - 7)) $((ch - 20 + 2 + 6))   # the copy box, its square at the right
 xdotool key Return; sleep 0.5
-expect "copy: the program ends normally" "$(demo_exit)" "0"
+demo_exit
+expect "copy: the program ends normally" "$demo_code" "0"
 sleep 0.5
 expect "copy: the clipboard holds the report" \
   "$(grep -a -c 'Demo error raised in an event handler' "$work/kept.txt" 2>/dev/null || echo 0)" "1"
@@ -154,7 +158,8 @@ if [ -n "$request" ]; then
   xdotool type --delay 20 "clicked Save twice"; sleep 0.3
   xdotool key Tab space; sleep 0.5
 fi
-expect "request: the program ends normally" "$(demo_exit)" "0"
+demo_exit
+expect "request: the program ends normally" "$demo_code" "0"
 expect "request: the steps are in the log" \
   "$(grep -a -c 'clicked Save twice' "$work/request/crashdemo.zzl" 2>/dev/null || echo 0)" "1"
 
@@ -162,7 +167,8 @@ expect "request: the steps are in the log" \
 start_demo kill handler --kill-after 0 --terminate-operation 0
 wait_dialog || { echo "no dialog:"; cat "$work/kill.out"; exit 1; }
 click 40 "$(button_y)"                  # Kill
-expect "kill: the program ends with exit code 1" "$(demo_exit)" "1"
+demo_exit
+expect "kill: the program ends with exit code 1" "$demo_code" "1"
 expect "kill: no dialog is left" "$(dialog_count)" "0"
 
 # 4. Restart starts the program again with the same arguments.
@@ -170,7 +176,8 @@ start_demo restart handler --kill-after 0 --terminate-operation 1
 first=$app_pid
 wait_dialog || { echo "no dialog:"; cat "$work/restart.out"; exit 1; }
 click 40 "$(button_y)"                  # Restart
-expect "restart: the program ends with exit code 1" "$(demo_exit)" "1"
+demo_exit
+expect "restart: the program ends with exit code 1" "$demo_code" "1"
 if wait_dialog; then
   again=$(xdotool getwindowpid "$dialog" 2>/dev/null || echo none)
   expect "restart: a new process shows the dialog again" "$([ "$again" != "$first" ] && [ "$again" != none ] && echo yes || echo no)" "yes"
@@ -185,7 +192,8 @@ fi
 start_demo thread thread
 sleep 2
 expect "thread: no dialog without an application" "$(dialog_count)" "0"
-expect "thread: the program goes on and ends normally" "$(demo_exit)" "0"
+demo_exit
+expect "thread: the program goes on and ends normally" "$demo_code" "0"
 expect "thread: the error is in the log" "$(item "$work/thread/crashdemo.zzl" 2.4)" "EThread"
 
 # 5. A frozen main thread still gets its dialog, shown by the watcher's
@@ -199,12 +207,40 @@ if wait_dialog; then
 else
   expect "freeze: the dialog is up while the main thread is frozen" "no dialog" "yes"
 fi
-expect "freeze: the program goes on once the main thread wakes" "$(demo_exit)" "0"
+demo_exit
+expect "freeze: the program goes on once the main thread wakes" "$demo_code" "0"
 expect "freeze: the error is in the log" "$(item "$work/freeze/crashdemo.zzl" 2.4)" "EFrozenApplication"
+
+# 6. Send: the send and screenshot boxes are ticked; OK mails the report with
+# the screenshot to a local SMTP server (AUTH LOGIN), which takes it apart.
+mail="$work/mail"
+mkdir -p "$mail"
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+# The distribution's Python has the SMTP server module (scripts/install-deps.sh).
+/usr/bin/python3 tests/crashsend/smtp_server.py "$port" "$mail" >"$work/smtp.log" 2>&1 &
+smtp_pid=$!
+others="$others $smtp_pid"
+for _ in $(seq 100); do [ -e "$mail/ready" ] && break; sleep 0.1; done
+expect "send: the SMTP server is ready" "$([ -e "$mail/ready" ] && echo yes || echo no)" "yes"
+start_demo send handler --send --screenshot --smtp-host 127.0.0.1 --smtp-port "$port" \
+  --smtp-user reporter --smtp-password s3cret --from crash@corvella.test --to dev@corvella.test
+if wait_dialog; then
+  xdotool key Return
+  demo_exit
+  expect "send: the program ends normally after mailing" "$demo_code" "0"
+else
+  expect "send: the dialog is up" "no dialog" "yes"
+fi
+expect "send: the server received the report" \
+  "$(grep -a -c 'Demo error raised in an event handler' "$mail/1/att-crashdemo.zzl" 2>/dev/null || echo 0)" "1"
+expect "send: the screenshot is a PNG of the whole screen" \
+  "$(identify -format '%m %wx%h' "$mail/1/att-Screenshot.png" 2>/dev/null || echo none)" "PNG 1024x768"
+expect "send: the mail went to the recipient" "$(tail -n 1 "$mail/1/envelope.txt" 2>/dev/null)" "dev@corvella.test"
+touch "$mail/stop"
 
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
-  for name in handler copy request kill restart thread freeze; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
+  for name in handler copy request kill restart thread freeze send; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
   echo "$failures check(s) failed; screenshots copied to $artefacts"
   exit 1
 fi
