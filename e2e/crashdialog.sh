@@ -238,9 +238,33 @@ expect "send: the screenshot is a PNG of the whole screen" \
 expect "send: the mail went to the recipient" "$(tail -n 1 "$mail/1/envelope.txt" 2>/dev/null)" "dev@corvella.test"
 touch "$mail/stop"
 
+# 7. A mail that cannot go out (nothing listens on the port): while the
+# progress dialog is up the failure shows in a message box of its own; the
+# program goes on once it is answered and says the report was not sent.
+closed=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+start_demo sendfail handler --send --smtp-host 127.0.0.1 --smtp-port "$closed" --to dev@corvella.test
+if wait_dialog; then
+  first_dialog=$dialog
+  xdotool key Return
+  box=""
+  for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name '^Error\.$' 2>/dev/null | grep -v "^$first_dialog\$" | head -1 || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  expect "sendfail: the failure shows in a message box" "$([ -n "$box" ] && echo yes || echo no)" "yes"
+  expect "sendfail: the program waits for the answer" "$(kill -0 "$app_pid" 2>/dev/null && echo yes || echo no)" "yes"
+  [ -n "$box" ] && { sleep 0.3; xdotool key Return; }
+  demo_exit
+  expect "sendfail: the program goes on and reports the mail as not sent" "$demo_code" "4"
+  expect "sendfail: it says why" "$(grep -c 'report not sent.*Connection error' "$work/sendfail.out")" "1"
+else
+  expect "sendfail: the dialog is up" "no dialog" "yes"
+fi
+
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
-  for name in handler copy request kill restart thread freeze send; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
+  for name in handler copy request kill restart thread freeze send sendfail; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
   echo "$failures check(s) failed; screenshots copied to $artefacts"
   exit 1
 fi

@@ -173,6 +173,17 @@ bool IsFiltered(const TCrashSnapshot& snapshot, const TZidudaModuleOptions& opti
   return false;
 }
 
+// Shows a failed SMTP conversation in a message box (the report thread's own
+// modal loop).
+void ShowSmtpFailure(const TZezevoZivFailure& failure)
+{
+  if (failure.Code != eeEmailSMTPError)
+    return;
+  std::unique_ptr<TForm> box = CreateMessageDlgForm(failure.Message, TMsgDlgType::mtError, mbOK);
+  box->SetCaption("Error.");
+  box->ShowModal();
+}
+
 // A program with windows: the dialogs can be shown.
 bool IsGuiProgram()
 {
@@ -355,8 +366,12 @@ bool ReportRun(TCrashSnapshot& snapshot)
       if (gui && options.ShowSendDialog()) {
         progress = std::make_unique<TSendProgressDialog>(options);
         hooks.Progress = progress.get();
+        // While the progress dialog is up, the user also sees why a mail
+        // did not go out.
+        SetFailureObserver(ShowSmtpFailure);
       }
       SendReport(options, record.MailText, screenshotWritten, hooks);
+      SetFailureObserver(nullptr);
     }
     if (screenshotWritten)
       DeleteFile(screenshotFile);
