@@ -19,16 +19,8 @@ cp data/branding/dbimg1.dat "$work/"
 printf '[Settings]\r\nAppName=Corvella Banner\r\nBannerPath1=corvella-sweep.gif\r\n' >"$work/dbconfig.dat"
 start_xvfb
 
-"$work/corvella" >"$work/corvella.log" 2>&1 &
-app_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Corvella Banner$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the branded window did not appear:"; cat "$work/corvella.log"; exit 1; }
-sleep 1
+window_name='^Corvella Banner$'
+run_program "$work/corvella"
 
 # Client origin: 4-pixel borders and a caption of 19 pixels above the client.
 locate() {

@@ -39,17 +39,7 @@ start_manager() {
 
 window=""; cx=0; cy=0
 start_program() {
-  "$work/corvella" >>"$work/corvella.log" 2>&1 &
-  app_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^Corvella$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  run_program "$work/corvella"
   client_origin
 }
 click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.3; }

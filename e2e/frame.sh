@@ -27,16 +27,7 @@ start_xvfb
 
 window=""
 start() {  # starts the program and waits for its window
-  "$work/corvella" >"$work/corvella.log" 2>&1 &
-  app_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
-  sleep 1
+  run_program "$work/corvella"
   geometry
 }
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }

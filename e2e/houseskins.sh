@@ -75,16 +75,7 @@ check() {  # check NAME FILE
 
 for skin in Corvella CorvellaNight; do
   cp "$work/program/skins/$skin.skn" "$work/program/dbskin.dat"
-  "$work/program/corvella" >"$work/corvella.log" 2>&1 &
-  app_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
-  sleep 1
+  run_program "$work/program/corvella"
   skin_frame "$work/program/dbskin.dat"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   client_origin

@@ -71,3 +71,23 @@ l, t, r, b = skin["Frame"]["ClientRect"]
 print("frame_left=%d frame_top=%d frame_right=%d frame_bottom=%d" % (l, t, w - r, h - b))
 ')"
 }
+
+# run_program PROGRAM [ARGS...]: starts the program (its output appended to
+# $work/corvella.log) and waits up to ten seconds for its visible window named
+# $window_name (the wizard's caption unless a script sets another); sets
+# app_pid, window and the window's X, Y, WIDTH and HEIGHT. Ends the script
+# with the program's output when no window appears.
+window_name='^Corvella$'
+run_program() {
+  "$@" >>"$work/corvella.log" 2>&1 &
+  app_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name "$window_name" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "the window $window_name did not appear:"; cat "$work/corvella.log"; exit 1; }
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}

@@ -21,17 +21,7 @@ mkdir "$work/skin"
 cp "$work/made/skin.ini" "$work/made/controls.bmp" "$work/made/buttonmask.bmp" "$work/skin/"
 start_xvfb
 
-"$work/corvella" --skin "$work/skin" >"$work/corvella.log" 2>&1 &
-app_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+run_program "$work/corvella" --skin "$work/skin"
 # The test skin has no frame picture, so the skinned frame has no border or
 # caption of its own: the client area starts at the window's corner.
 cx=$X; cy=$Y

@@ -20,17 +20,7 @@ printf '<%%%%Title%%%%>Loaded<%%%%/Title%%%%>\r\n<%%%%HSize%%%%>big<%%%%/HSize%%
 cp "$work/broken-settings.dat" "$work/settings.dat"
 start_xvfb
 
-"$work/corvella" >"$work/corvella.log" 2>&1 &
-app_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Corvella$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+run_program "$work/corvella"
 client_origin
 
 client_pixel() { pixel "$1" $((cx + $2)) $((cy + $3)); }

@@ -23,17 +23,7 @@ python3 tests/skinctrls/make_test_skin.py "$work/skin"
 printf '[Settings]\r\nAppName=Corvella\r\n' >"$work/dbconfig.dat"
 start_xvfb
 
-"$work/corvella" >"$work/corvella.log" 2>&1 &
-app_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Corvella$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+run_program "$work/corvella"
 # The test skin describes controls only, no window frame: the skinned frame
 # then gives the whole window to the client area.
 cx=$X

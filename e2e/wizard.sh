@@ -18,17 +18,7 @@ cp "$program/corvella" "$work/"
 cp -r "$program/Templates" "$work/"
 start_xvfb
 
-"$work/corvella" >"$work/corvella.log" 2>&1 &
-app_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+run_program "$work/corvella"
 # The skinned frame's built-in look: 3-pixel borders and a caption of 19
 # pixels above the client.
 client_origin

@@ -20,17 +20,7 @@ for pair in Corvella:docs/skin-corvella.png CorvellaNight:docs/skin-night.png; d
   skin=${pair%%:*}; out=${pair#*:}
   cp "$work/program/skins/$skin.skn" "$work/program/dbskin.dat"
   skin_frame "$work/program/dbskin.dat"
-  "$work/program/corvella" >"$work/corvella.log" 2>&1 &
-  app_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "the wizard window did not appear:"; cat "$work/corvella.log"; exit 1; }
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  run_program "$work/program/corvella"
   client_origin
   next_y=$((HEIGHT - frame_top - frame_bottom - 33 - 37 + 19))
   xdotool mousemove $((cx + 68)) $((cy + 16)) click 1; sleep 0.4          # Start Wizard
