@@ -235,11 +235,12 @@ TEST_F(SendModeTest, FailedMailClientFallsBackToTheMailtoHandler)
     EXPECT_EQ(SendReport(options, "R 1", false, {}), e.sent) << e.what;
     EXPECT_EQ(LastFailure().Code, e.code) << e.what;
     EXPECT_EQ(LastFailure().Message, e.message) << e.what;
-    if (e.openStatus >= 0)
+    if (e.openStatus >= 0) {
       EXPECT_EQ(Arguments("xdg-open"),
                 (std::vector<std::string>{"mailto:a@x.test?Subject=Prog%20error%20%231&Body=Please%20look%0D%0A%0D%0A"
                                           "%0D%0AR%201"}))
           << e.what;
+    }
   }
 }
 
