@@ -37,10 +37,22 @@ template <class Base>
 TbsSkinComboLook<Base>::TbsSkinComboLook(TComponent* owner) : Base(owner), FDefaultFont(SkinDefaultFont())
 {
   this->SetTabStop(true);
+  this->ListBox().SetFrameLook(&FListLook);
 }
 
 template <class Base>
-TbsSkinComboLook<Base>::~TbsSkinComboLook() = default;
+TbsSkinComboLook<Base>::~TbsSkinComboLook()
+{
+  this->ListBox().SetFrameLook(nullptr);
+}
+
+template <class Base>
+void TbsSkinComboLook<Base>::UpdateListLook()
+{
+  const TbsDataSkinComboBox* combo = ComboRecord();
+  FListLook.SetSkin(FSkinData, combo != nullptr ? combo->ListBoxName : std::string());
+  this->ListBox().FrameLookChanged();
+}
 
 template <class Base>
 const TbsDataSkinComboBox* TbsSkinComboLook<Base>::ComboRecord() const
@@ -64,9 +76,12 @@ void TbsSkinComboLook<Base>::SetSkinData(TbsSkinData* value)
   FSkinData = value;
   if (FSkinData != nullptr) {
     FSkinData->FreeNotification(this);
-    if (!FSkinData->IsEmpty())
+    if (!FSkinData->IsEmpty()) {
       ApplySkin();
+      return;
+    }
   }
+  UpdateListLook();
 }
 
 template <class Base>
@@ -76,6 +91,7 @@ void TbsSkinComboLook<Base>::Notification(TComponent* component, TOperation oper
   if (operation == opRemove && component == FSkinData) {
     FSkinData = nullptr;
     FRecordIndex = -1;
+    UpdateListLook();
   }
 }
 
@@ -101,6 +117,7 @@ void TbsSkinComboLook<Base>::ApplySkin()
   // The open list's rows are as high as the skin's row image.
   if (const TbsDataSkinListBox* list = ListRecord(); list != nullptr && !IsNullRect(list->ItemRect))
     this->SetItemHeight(RectHeight(list->ItemRect));
+  UpdateListLook();
   this->Invalidate();
 }
 

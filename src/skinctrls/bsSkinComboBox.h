@@ -10,6 +10,7 @@
 #include <string>
 
 #include "skin/bsSkinSections.h"
+#include "skinctrls/bsPopupListLook.h"
 #include "skinctrls/bsSkinControl.h"
 #include "vcl/ListCtrls.h"
 
@@ -32,12 +33,18 @@ public:
   void SetUseSkinFont(bool value);
 
   void ApplySkin() override;
-  void ForgetSkin() override { FRecordIndex = -1; }
+  void ForgetSkin() override
+  {
+    FRecordIndex = -1;
+    FListLook.SetSkin(nullptr, std::string());
+  }
   int RecordIndex() const { return FRecordIndex; }
   const TbsDataSkinComboBox* ComboRecord() const;
   // The record the open list's rows take their look from: the section the
   // combo record names, or null.
   const TbsDataSkinListBox* ListRecord() const;
+  // The border and scroll bar look of the open list.
+  const TbsPopupListLook& ListLook() const { return FListLook; }
   // The pointer is over the button.
   bool ButtonHot() const { return FButtonHot; }
 
@@ -67,8 +74,11 @@ private:
   // Entry index's swatch (colour box) and text in rect with the canvas' font.
   void DrawEntry(TCanvas& canvas, int index, const std::string& text, const TRect& rect);
   void SetButtonHot(bool hot);
+  // Hands the current skin to the open list's border and scroll bar.
+  void UpdateListLook();
 
   TbsSkinData* FSkinData = nullptr;
+  TbsPopupListLook FListLook;
   std::string FSkinDataName = bsSection::ComboBox;
   int FRecordIndex = -1;
   TFont FDefaultFont;

@@ -229,3 +229,95 @@ TEST_F(SkinComboBoxTest, WithoutTheSkinSizeTheBoxFollowsItsHeight)
   EXPECT_EQ(box->Height(), 20);
   EXPECT_EQ(box->ButtonRect(), skinButton);
 }
+
+// The open list's border comes from the list section's image around its
+// client rectangle, and its scroll bar from the scroll bar section; a press
+// on the bar scrolls by the skinned parts.
+TEST_F(SkinComboBoxTest, OpenListTakesItsFrameAndScrollBarFromTheSkin)
+{
+  auto* box = Make<TbsSkinComboBox>(true);
+  box->SetSkinDataName("framedcombo");
+  box->ApplySkin();
+  for (int i = 0; i < 12; ++i)
+    box->Items().Add("Entry " + std::to_string(i));
+  box->SetItemIndex(0);
+  ShowForm();
+  box->SetDroppedDown(true);
+  Pump();
+  TCustomListBox& list = box->ListBox();
+  ASSERT_TRUE(box->DroppedDown());
+  EXPECT_EQ(list.BorderInsets(), TRect(3, 3, 3, 3));
+  EXPECT_EQ(list.Height(), 8 * 16 + 6);  // skin height + rows - client height
+  EXPECT_EQ(list.VisibleRows(), 8);
+  ASSERT_TRUE(list.ScrollBarShown());
+  EXPECT_EQ(list.VScrollBarWidth(), 19);
+  const int w = list.Width(), h = list.Height();
+  const TRect bar = list.ScrollBarRect();
+  EXPECT_EQ(bar, TRect(w - 3 - 19, 3, w - 3, h - 3));
+  const TRect window = GetWindowRect(list.Handle());
+  const auto at = [&](int x, int y) {
+    Pump();
+    return Display.ScreenPixel(window.Left + x, window.Top + y);
+  };
+  EXPECT_EQ(at(0, 0), SkinPixel(220, 0));
+  EXPECT_EQ(at(w - 1, h - 1), SkinPixel(239, 19));
+  EXPECT_EQ(at(w / 2, 1), SkinPixel(230, 1));
+  EXPECT_EQ(ScreenAt(list, {0, 0}), SkinPixel(120, 20));  // first row inside the border
+  // Arrows at both ends (the lower one moved with the height), the thumb at
+  // the track's start.
+  EXPECT_EQ(at(bar.Left + 5, bar.Top + 5), SkinPixel(165, 5));
+  EXPECT_EQ(at(bar.Left + 5, bar.Bottom - 5), SkinPixel(165, 95));
+  EXPECT_EQ(at(bar.Left + 5, bar.Top + 17 + 3), SkinPixel(205, 3));
+
+  // A press on the lower arrow scrolls one row.
+  const TPoint lower{window.Left + bar.Left + 5, window.Top + bar.Bottom - 5};
+  Display.Press(lower);
+  Pump();
+  EXPECT_EQ(list.TopIndex(), 1);
+  Display.Release(lower);
+  Pump();
+  if (!box->DroppedDown()) {
+    box->SetDroppedDown(true);
+    Pump();
+  }
+  list.SetTopIndex(list.MaxTopIndex());
+  EXPECT_EQ(at(bar.Left + 5, bar.Bottom - 17 - 3), SkinPixel(205, 3));  // the thumb at the end
+  EXPECT_EQ(at(bar.Left + 5, bar.Top + 17 + 3), SkinPixel(165, 30));   // bare track
+  box->SetDroppedDown(false);
+}
+
+// A list section without an image keeps the classic one-pixel border but
+// still takes the skin's scroll bar; without a skin both are classic.
+TEST_F(SkinComboBoxTest, OpenListFallsBackPartByPart)
+{
+  struct Case {
+    bool skinned;
+    int barWidth;
+  };
+  for (const Case c : {Case{true, 19}, Case{false, 16}}) {
+    SCOPED_TRACE(c.skinned ? "skin" : "default look");
+    auto* box = Make<TbsSkinComboBox>(c.skinned);
+    for (int i = 0; i < 12; ++i)
+      box->Items().Add("Entry " + std::to_string(i));
+    box->SetItemIndex(0);
+    ShowForm();
+    box->SetDroppedDown(true);
+    Pump();
+    TCustomListBox& list = box->ListBox();
+    EXPECT_EQ(list.BorderInsets(), TRect(1, 1, 1, 1));
+    ASSERT_TRUE(list.ScrollBarShown());
+    EXPECT_EQ(list.VScrollBarWidth(), c.barWidth);
+    EXPECT_EQ(list.Height(), 8 * list.ItemHeight() + 2);
+    const TRect window = GetWindowRect(list.Handle());
+    const TRect bar = list.ScrollBarRect();
+    if (c.skinned)
+      EXPECT_EQ(Display.ScreenPixel(window.Left + bar.Left + 5, window.Top + bar.Top + 5), SkinPixel(165, 5));
+    box->SetDroppedDown(false);
+    // Losing the skin gives the classic look back.
+    if (c.skinned) {
+      box->SetSkinData(nullptr);
+      EXPECT_EQ(list.VScrollBarWidth(), 16);
+    }
+    delete box;
+  }
+}
