@@ -238,6 +238,18 @@ void TbsSkinComboLook<Base>::DrawEntry(TCanvas& canvas, int index, const std::st
 {
   int left = rect.Left + 2;
   if constexpr (std::is_base_of_v<TColorBox, Base>) {
+    if (!EntryNamesShown()) {
+      // The swatch alone, filling the rectangle inset by 2.
+      const TRect swatch{rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2};
+      if (index >= 0 && !swatch.IsEmpty()) {
+        canvas.Brush().Style = TBrushStyle::bsSolid;
+        canvas.Brush().Color = ColorToRGB(this->Colors(index));
+        canvas.FillRect(swatch);
+        canvas.Brush().Color = clBlack;
+        canvas.FrameRect(swatch);
+      }
+      return;
+    }
     const TRect swatch{rect.Left + 2, rect.Top + 2, rect.Left + rect.Height() - 2, rect.Bottom - 2};
     if (index >= 0 && swatch.Right > swatch.Left && swatch.Bottom > swatch.Top) {
       canvas.Brush().Style = TBrushStyle::bsSolid;
@@ -282,6 +294,15 @@ void TbsSkinComboLook<Base>::DrawItem(TCanvas& canvas, int index, const TRect& r
         canvas.Brush().Color = selected ? clHighlight : this->Color();
         canvas.FillRect({rect.Left, rect.Top, named.Left, rect.Bottom});
         DrawTrueTypeMark(canvas, rect.Left, rect.Top + rect.Height() / 2);
+        return;
+      }
+    }
+    if constexpr (std::is_base_of_v<TColorBox, Base>) {
+      if (!EntryNamesShown()) {
+        canvas.Brush().Style = TBrushStyle::bsSolid;
+        canvas.Brush().Color = (state & odSelected) ? clHighlight : this->Color();
+        canvas.FillRect(rect);
+        DrawEntry(canvas, index, std::string(), rect);
         return;
       }
     }

@@ -7,6 +7,7 @@
 // combo box; TbsSkinComboBox, TbsSkinFontComboBox and TbsSkinColorComboBox
 // are it over the plain, the font and the colour combo box.
 
+#include <functional>
 #include <string>
 
 #include "skin/bsSkinSections.h"
@@ -62,6 +63,8 @@ public:
   void DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state) override;
 
 protected:
+  // Whether entries show their names (a colour box may show swatches only).
+  virtual bool EntryNamesShown() const { return true; }
   void Paint() override;
   void Notification(TComponent* component, TOperation operation) override;
   void WndProc(TMessage& message) override;
@@ -101,7 +104,68 @@ public:
   explicit TbsSkinFontComboBox(TComponent* owner) : TbsSkinComboLook<TFontComboBox>(owner) {}
 };
 
+// Which colours a skinned colour box offers, and how it names them.
+enum TbsColorBoxStyleFlag : unsigned {
+  bscbStandardColors = 1,   // the 16 standard colours
+  bscbExtendedColors = 2,   // money green, sky blue, cream, medium gray
+  bscbSystemColors = 4,     // the further named colours
+  bscbIncludeNone = 8,      // clNone among them
+  bscbIncludeDefault = 16,  // clDefault among them
+  bscbCustomColor = 32,     // a first entry "Custom..." with a colour of the user's choice
+  bscbPrettyNames = 64,     // "Money Green" instead of "clMoneyGreen"
+};
+using TbsColorBoxStyle = unsigned;
+
+// Asks the user for a colour, starting from color (an RGB value); true with
+// the chosen colour in color when confirmed.
+using TbsColorChooser = std::function<bool(TColor& color)>;
+
 class TbsSkinColorComboBox : public TbsSkinComboLook<TColorBox> {
 public:
-  explicit TbsSkinColorComboBox(TComponent* owner) : TbsSkinComboLook<TColorBox>(owner) {}
+  explicit TbsSkinColorComboBox(TComponent* owner);
+
+  static constexpr TbsColorBoxStyle DefaultExStyle = bscbStandardColors | bscbExtendedColors | bscbSystemColors;
+  static constexpr const char* CustomEntryText = "Custom...";
+
+  TbsColorBoxStyle ExStyle() const { return FExStyle; }
+  // Stores the style, enables the box only when it offers any colour,
+  // refills the list (keeping the custom entry's colour and the selected
+  // colour) and selects the first entry when none is selected.
+  void SetExStyle(TbsColorBoxStyle style);
+  // Selects the first entry of exactly that colour; failing that, with a
+  // custom entry, that entry takes the colour (unless it is the no-colour
+  // value); otherwise nothing is selected.
+  void SetSelected(TColor color) override;
+  // Whether rows and field show the names beside the swatches; without
+  // them the swatch fills the row.
+  bool ShowNames() const { return FShowNames; }
+  void SetShowNames(bool value);
+  TColor DefaultColorColor() const { return FDefaultColorColor; }
+  void SetDefaultColorColor(TColor value);
+  TColor NoneColorColor() const { return FNoneColorColor; }
+  void SetNoneColorColor(TColor value);
+  // The entry text of a colour identifier: as it is, or with "cl" dropped
+  // and a space before every further capital.
+  static std::string EntryName(const std::string& ident, bool pretty);
+
+  // What opens when the custom entry is chosen (none: the entry keeps its
+  // colour).
+  TbsColorChooser ColorChooser;
+
+protected:
+  bool EntryNamesShown() const override { return FShowNames; }
+  void CloseUp(bool accept) override;
+  void WndProc(TMessage& message) override;
+
+private:
+  void FillEntries();
+  bool HasCustomEntry() const;
+  // Lets the user choose the custom entry's colour.
+  void ChooseCustomColor();
+
+  TbsColorBoxStyle FExStyle = DefaultExStyle;
+  bool FShowNames = true;
+  TColor FDefaultColorColor = 0;
+  TColor FNoneColorColor = 0;
+  TColor FSelectedColor = 0;
 };

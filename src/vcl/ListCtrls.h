@@ -368,7 +368,7 @@ public:
   // Selects the first item of exactly that colour; a colour the list does
   // not offer selects none, so the page builder never writes back a colour
   // the user cannot see in the list.
-  void SetSelected(TColor color);
+  virtual void SetSelected(TColor color);
   TColor Colors(int index) const;
 
   void DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state) override;

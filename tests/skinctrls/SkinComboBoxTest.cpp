@@ -321,3 +321,92 @@ TEST_F(SkinComboBoxTest, OpenListFallsBackPartByPart)
     delete box;
   }
 }
+
+TEST_F(SkinComboBoxTest, ColorBoxExStyleChoosesEntriesAndNames)
+{
+  struct Case {
+    TbsColorBoxStyle style;
+    int count;
+    const char* first;
+    const char* last;
+  };
+  const Case cases[] = {
+      {TbsSkinColorComboBox::DefaultExStyle, 50, "clBlack", "clWindowText"},
+      {bscbStandardColors | bscbPrettyNames, 16, "Black", "White"},
+      {bscbExtendedColors | bscbPrettyNames, 4, "Money Green", "Med Gray"},
+      {bscbSystemColors | bscbIncludeNone | bscbIncludeDefault | bscbPrettyNames, 32, "Active Border", "Window Text"},
+      {bscbSystemColors | bscbIncludeNone, 31, "clActiveBorder", "clWindowText"},
+      {bscbStandardColors | bscbCustomColor, 17, "Custom...", "clWhite"},
+      {bscbIncludeNone, 0, "", ""},  // no colours offered
+  };
+  auto* box = Make<TbsSkinColorComboBox>(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    box->SetExStyle(c.style);
+    ASSERT_EQ(box->Items().Count(), c.count);
+    EXPECT_EQ(box->Enabled(), c.count > 0);
+    if (c.count == 0)
+      continue;
+    EXPECT_EQ(box->Items()[0], c.first);
+    EXPECT_EQ(box->Items()[c.count - 1], c.last);
+    EXPECT_EQ(box->ItemIndex(), 0);  // none was selected: the first entry
+  }
+  EXPECT_EQ(TbsSkinColorComboBox::EntryName("cl3DDkShadow", true), "3 D Dk Shadow");
+  EXPECT_EQ(TbsSkinColorComboBox::EntryName("clMoneyGreen", false), "clMoneyGreen");
+}
+
+TEST_F(SkinComboBoxTest, ColorBoxCustomEntry)
+{
+  auto* box = Make<TbsSkinColorComboBox>(true);
+  box->SetExStyle(TbsSkinColorComboBox::DefaultExStyle | bscbCustomColor);
+  ShowForm();
+  ASSERT_EQ(box->Items()[0], "Custom...");
+  // A colour the list lacks goes to the custom entry; a listed one does not.
+  box->SetSelected(RGB(86, 52, 18));
+  EXPECT_EQ(box->ItemIndex(), 0);
+  EXPECT_EQ(box->Selected(), RGB(86, 52, 18));
+  box->SetSelected(clBlue);
+  EXPECT_EQ(box->Colors(box->ItemIndex()), clBlue);
+  // The custom colour and the selection survive a refill.
+  box->SetExStyle(box->ExStyle() | bscbPrettyNames);
+  EXPECT_EQ(box->Colors(0), RGB(86, 52, 18));
+  EXPECT_EQ(box->Selected(), clBlue);
+  // The no-colour value is no custom colour (without system colours, where
+  // it is the scroll bar colour's value, nothing is selected).
+  box->SetExStyle(bscbStandardColors | bscbCustomColor);
+  box->SetSelected(TColorBox::NoColorSelected);
+  EXPECT_EQ(box->ItemIndex(), -1);
+  EXPECT_EQ(box->Colors(0), RGB(86, 52, 18));
+
+  // Choosing the entry asks for a colour starting from its own (as RGB).
+  int clicks = 0, changes = 0;
+  TColor offered = clNone;
+  bool confirm = true;
+  box->OnClick = [&](TComponent*) { ++clicks; };
+  box->OnChange = [&](TComponent*) { ++changes; };
+  box->ColorChooser = [&](TColor& color) {
+    offered = color;
+    color = RGB(1, 2, 3);
+    return confirm;
+  };
+  box->SetItemIndex(0);
+  clicks = changes = 0;
+  box->SetFocus();
+  Pump();
+  Display.KeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(offered, RGB(86, 52, 18));
+  EXPECT_EQ(box->Selected(), RGB(1, 2, 3));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(changes, 1);
+  // Cancelled: the entry keeps its colour, no events.
+  confirm = false;
+  box->SetDroppedDown(true);
+  Pump();
+  Display.KeyPress(VK_RETURN);  // closes the list accepting entry 0
+  Pump();
+  EXPECT_FALSE(box->DroppedDown());
+  EXPECT_EQ(box->Selected(), RGB(1, 2, 3));
+  EXPECT_EQ(clicks, 2);  // the accepted selection's own click
+  EXPECT_EQ(changes, 1);
+}
