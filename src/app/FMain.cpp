@@ -288,6 +288,7 @@ TbsSkinFontComboBox* TfrmMain::AddFontBox(TWinControl* parent, int left, int top
   box->SetParent(parent);
   box->SetBounds(left, top, width, 20);
   box->SetSkinData(bsSkinData1);
+  box->SetOptions(foTrueTypeOnly);
   box->SetFontName("Arial");
   return box;
 }

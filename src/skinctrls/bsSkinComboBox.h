@@ -99,9 +99,50 @@ public:
   explicit TbsSkinComboBox(TComponent* owner) : TbsSkinComboLook<TComboBox>(owner) {}
 };
 
+// Which families a skinned font box lists.
+enum TbsFontOption : unsigned {
+  foAnsiOnly = 1,         // only families with the Western letters
+  foTrueTypeOnly = 2,     // only outline (TrueType, OpenType) families
+  foFixedPitchOnly = 4,   // only fixed-pitch families
+  foNoOEMFonts = 8,       // no DOS code page families
+  foOEMFontsOnly = 16,    // only DOS code page families
+  foScalableOnly = 32,    // no bitmap families
+  foNoSymbolFonts = 64,   // no symbol families
+};
+using TbsFontOptions = unsigned;
+// Whose fonts a font box lists.
+enum class TbsFontDevice { fdScreen, fdPrinter, fdBoth };
+
 class TbsSkinFontComboBox : public TbsSkinComboLook<TFontComboBox> {
 public:
-  explicit TbsSkinFontComboBox(TComponent* owner) : TbsSkinComboLook<TFontComboBox>(owner) {}
+  explicit TbsSkinFontComboBox(TComponent* owner);
+
+  TbsFontOptions Options() const { return FOptions; }
+  // Stores the options and refills the list.
+  void SetOptions(TbsFontOptions options);
+  bool TrueTypeOnly() const { return (FOptions & foTrueTypeOnly) != 0; }
+  void SetTrueTypeOnly(bool value);
+  TbsFontDevice Device() const { return FDevice; }
+  // Stores the device and refills the list. Printer fonts: this platform
+  // has no printer font list, so a printer adds no family.
+  void SetDevice(TbsFontDevice device);
+  bool UseFonts() const { return FUseFonts; }
+  void SetUseFonts(bool value);
+  // Whether a family of these flags (TFontFamilyFlag) passes the options.
+  static bool Accepts(unsigned flags, TbsFontOptions options);
+  // Fills the list from these families: each one that passes the options
+  // and is not listed yet, its flags as the entry's data. The selected
+  // family stays selected when it is still listed.
+  void FillFrom(const std::vector<TFontFamilyInfo>& families);
+  // The flags of entry index.
+  unsigned FamilyFlags(int index) const;
+
+private:
+  void Refill();
+
+  TbsFontOptions FOptions = 0;
+  TbsFontDevice FDevice = TbsFontDevice::fdScreen;
+  bool FUseFonts = false;
 };
 
 // Which colours a skinned colour box offers, and how it names them.

@@ -410,3 +410,71 @@ TEST_F(SkinComboBoxTest, ColorBoxCustomEntry)
   EXPECT_EQ(clicks, 2);  // the accepted selection's own click
   EXPECT_EQ(changes, 1);
 }
+
+TEST_F(SkinComboBoxTest, FontBoxOptionsFilterTheFamilies)
+{
+  const std::vector<TFontFamilyInfo> families = {
+      {"Arial", ffTrueType | ffScalable | ffAnsi},
+      {"Courier New", ffTrueType | ffScalable | ffAnsi | ffFixedPitch},
+      {"Fixed", ffAnsi | ffFixedPitch},  // a bitmap font
+      {"Terminal", ffOem | ffFixedPitch},
+      {"Symbols", ffTrueType | ffScalable | ffSymbol},
+      {"Utopia", ffScalable | ffAnsi},  // scalable, not TrueType
+      {"arial", ffTrueType | ffScalable | ffAnsi},  // listed once
+  };
+  struct Case {
+    TbsFontOptions options;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {0, {"Arial", "Courier New", "Fixed", "Symbols", "Terminal", "Utopia"}},
+      {foTrueTypeOnly, {"Arial", "Courier New", "Symbols"}},
+      {foAnsiOnly, {"Arial", "Courier New", "Fixed", "Utopia"}},
+      {foFixedPitchOnly, {"Courier New", "Fixed", "Terminal"}},
+      {foOEMFontsOnly, {"Terminal"}},
+      {foNoOEMFonts, {"Arial", "Courier New", "Fixed", "Symbols", "Utopia"}},
+      {foNoSymbolFonts, {"Arial", "Courier New", "Fixed", "Terminal", "Utopia"}},
+      {foScalableOnly, {"Arial", "Courier New", "Symbols", "Utopia"}},
+      {foTrueTypeOnly | foFixedPitchOnly, {"Courier New"}},
+  };
+  auto* box = Make<TbsSkinFontComboBox>(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    box->SetOptions(c.options);
+    box->FillFrom(families);
+    std::vector<std::string> listed;
+    for (int i = 0; i < box->Items().Count(); ++i)
+      listed.push_back(box->Items()[i]);
+    EXPECT_EQ(listed, c.listed);
+    const int fixed = box->Items().IndexOf("Courier New");
+    if (fixed >= 0)
+      EXPECT_EQ(box->FamilyFlags(fixed), unsigned{ffTrueType | ffScalable | ffAnsi | ffFixedPitch});
+  }
+  // The shown family stays selected while it is listed.
+  box->SetOptions(0);
+  box->FillFrom(families);
+  box->SetFontName("Courier New");
+  box->SetOptions(foFixedPitchOnly);
+  box->FillFrom(families);
+  EXPECT_EQ(box->FontName(), "Courier New");
+  EXPECT_TRUE(box->TrueTypeOnly() == false);
+  box->SetTrueTypeOnly(true);
+  EXPECT_EQ(box->Options(), unsigned{foFixedPitchOnly | foTrueTypeOnly});
+}
+
+// The installed families: the wizard's TrueType-only list is the list the
+// font boxes always offered, and a printer adds no family.
+TEST_F(SkinComboBoxTest, FontBoxListsTheInstalledFamilies)
+{
+  auto* box = Make<TbsSkinFontComboBox>(true);
+  box->SetOptions(foTrueTypeOnly);
+  std::vector<std::string> listed;
+  for (int i = 0; i < box->Items().Count(); ++i)
+    listed.push_back(box->Items()[i]);
+  EXPECT_EQ(listed, ScreenFontFamilies());
+  EXPECT_GE(box->Items().IndexOf("Arial"), 0);
+  box->SetDevice(TbsFontDevice::fdPrinter);
+  EXPECT_EQ(box->Items().Count(), 0);
+  box->SetDevice(TbsFontDevice::fdBoth);
+  EXPECT_EQ(box->Items().Count(), static_cast<int>(listed.size()));
+}
