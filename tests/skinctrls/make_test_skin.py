@@ -184,7 +184,7 @@ def description(picture, name, font_colour):
         "activeitemrect=120,40,160,56",
         "itemleftoffset=2",
         "itemrightoffset=2",
-        "itemtextrect=3,0,37,16",
+        "itemtextrect=3,0,17,16",
         "fontcolor=%d" % font_colour,
         "[listbox]",
         "pictureindex=0",
