@@ -230,6 +230,15 @@ void DrawTrueTypeMark(TCanvas& canvas, int left, int middle)
   tee(left + 4, middle - 3, clBlack);
 }
 
+// Whether a font list entry is a TrueType family: its data holds the
+// family's flags; entries without (listed by the framework, which lists
+// outline families only) are.
+bool ListsTrueType(const TListItems& items, int index)
+{
+  const auto flags = reinterpret_cast<uintptr_t>(items.Objects(index));
+  return flags == 0 || (flags & ffTrueType) != 0;
+}
+
 // Where a font list row's name starts: right of the mark.
 constexpr int FontNameIndent = 15;
 
@@ -293,7 +302,8 @@ void TbsSkinComboLook<Base>::DrawItem(TCanvas& canvas, int index, const TRect& r
         canvas.Brush().Style = TBrushStyle::bsSolid;
         canvas.Brush().Color = selected ? clHighlight : this->Color();
         canvas.FillRect({rect.Left, rect.Top, named.Left, rect.Bottom});
-        DrawTrueTypeMark(canvas, rect.Left, rect.Top + rect.Height() / 2);
+        if (ListsTrueType(this->Items(), index))
+          DrawTrueTypeMark(canvas, rect.Left, rect.Top + rect.Height() / 2);
         return;
       }
     }
@@ -337,9 +347,9 @@ void TbsSkinComboLook<Base>::DrawItem(TCanvas& canvas, int index, const TRect& r
   }
   canvas.Font().SetColor((state & odDisabled) ? clGrayText : selected ? record->ActiveFontColor : record->FontColor);
   if constexpr (std::is_base_of_v<TFontComboBox, Base>) {
-    // Every family the list offers is a TrueType one.
     const TColor textColor = canvas.Font().Color();
-    DrawTrueTypeMark(canvas, text.Left, text.Top + text.Height() / 2);
+    if (ListsTrueType(this->Items(), index))
+      DrawTrueTypeMark(canvas, text.Left, text.Top + text.Height() / 2);
     canvas.Font().SetColor(textColor);
     text.Left += FontNameIndent - 2;
   }

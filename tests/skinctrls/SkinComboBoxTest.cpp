@@ -199,6 +199,13 @@ TEST_F(SkinComboBoxTest, FontRowsCarryTheTrueTypeMark)
     TCanvas fieldCanvas(field);
     fonts->DrawItem(fieldCanvas, 0, row, odComboBoxEdit);
     EXPECT_NE(field.Pixel(left + 1, 10 - 7), static_cast<TColor>(0x808080));
+    // A family that is no TrueType one has no mark.
+    fonts->FillFrom({{"Fixed", ffAnsi | ffFixedPitch}});
+    TBitmap plain(150, 20);
+    TCanvas plainCanvas(plain);
+    fonts->DrawItem(plainCanvas, 0, row, 0);
+    EXPECT_NE(plain.Pixel(left + 1, 10 - 7), static_cast<TColor>(0x808080));
+    EXPECT_NE(plain.Pixel(left + 4 + 1, 10 - 3), clBlack);
     delete fonts;
   }
 }
