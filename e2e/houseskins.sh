@@ -5,7 +5,7 @@
 # a branding file without banners, whose animation never stands still, and
 # with two like links, which come in a random order), walks
 # the wizard from the start page to the finish page (with a hot button on the
-# way), opens the message box (the wizard's frame turns inactive behind it),
+# way and the open list of a colour box on the second page), opens the message box (the wizard's frame turns inactive behind it),
 # and compares every screenshot with the reference in e2e/expected/houseskins/.
 # A few pixels may differ (font hinting, a colour step); more than that fails
 # and leaves the shot and a difference image under build/e2e/houseskins/.
@@ -88,6 +88,14 @@ for skin in Corvella CorvellaNight; do
   for page in 1 2 3 4 5; do
     away
     window_shot "$window" "$work/shot.png"; check "$skin-step$page" "$work/shot.png"
+    if [ "$page" = 2 ]; then
+      # The headline colour box's open list: 50 colours, so its skinned
+      # scroll bar shows beside the rows. Escape closes it unchanged.
+      xdotool mousemove $((X + 670)) $((Y + 242)) click 1; sleep 0.5
+      away
+      window_shot "$window" "$work/shot.png"; check "$skin-step2-colour-list" "$work/shot.png"
+      xdotool key Escape; sleep 0.3
+    fi
     if [ "$page" = 1 ]; then
       # Next under the pointer, once its fade to the hot look is done.
       xdotool mousemove $((cx + 180)) $((cy + next_y)); sleep 0.8

@@ -276,6 +276,8 @@ TbsSkinColorComboBox* TfrmMain::AddColorBox(TWinControl* parent, int left, int t
   box->SetParent(parent);
   box->SetBounds(left, top, width, 20);
   box->SetSkinData(bsSkinData1);
+  // The entries read "Black", "Maroon", ... rather than the identifiers.
+  box->SetExStyle(TbsSkinColorComboBox::DefaultExStyle | bscbPrettyNames);
   box->SetItemIndex(0);
   return box;
 }
@@ -286,6 +288,7 @@ TbsSkinFontComboBox* TfrmMain::AddFontBox(TWinControl* parent, int left, int top
   box->SetParent(parent);
   box->SetBounds(left, top, width, 20);
   box->SetSkinData(bsSkinData1);
+  box->SetOptions(foTrueTypeOnly);
   box->SetFontName("Arial");
   return box;
 }

@@ -134,6 +134,72 @@ public:
     return families;
   }
 
+  std::vector<TFontFamilyInfo> FamilyInfos()
+  {
+    std::lock_guard lock(FLock);
+    if (FFamilyInfosListed)
+      return FFamilyInfos;
+    OpenFontconfig();
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, FC_SCALABLE, FC_SPACING, FC_CHARSET, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    std::vector<TFontFamilyInfo> families;
+    std::map<std::string, size_t> byName;  // lower case name -> index
+    for (int i = 0; set && i < set->nfont; ++i) {
+      FcPattern* font = set->fonts[i];
+      FcChar8* family = nullptr;
+      if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch)
+        continue;
+      std::string name;
+      if (!FamilyNameToCp1252(reinterpret_cast<const char*>(family), name))
+        continue;
+      unsigned flags = 0;
+      FcChar8* format = nullptr;
+      if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch) {
+        const std::string_view kind(reinterpret_cast<const char*>(format));
+        if (kind == "TrueType" || kind == "CFF")
+          flags |= ffTrueType;
+      }
+      FcBool scalable = FcFalse;
+      if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable)
+        flags |= ffScalable;
+      int spacing = FC_PROPORTIONAL;
+      if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_MONO)
+        flags |= ffFixedPitch;
+      FcCharSet* charset = nullptr;
+      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch && charset != nullptr) {
+        const bool letters = FcCharSetHasChar(charset, 'A') && FcCharSetHasChar(charset, 'z');
+        if (letters && FcCharSetHasChar(charset, 0xE9))  // e acute: the Western letters
+          flags |= ffAnsi;
+        if (!letters && FcCharSetCount(charset) > 0)
+          flags |= ffSymbol;
+      }
+      const std::string key = LowerCase(name);
+      auto found = byName.find(key);
+      if (found == byName.end()) {
+        byName.emplace(key, families.size());
+        families.push_back({name, flags});
+      } else {
+        families[found->second].Flags |= flags & (ffTrueType | ffScalable);
+      }
+    }
+    if (set)
+      FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    for (const TFontAlias& alias : FontAliases) {
+      auto target = byName.find(LowerCase(alias.Target));
+      if (target != byName.end() && byName.find(LowerCase(alias.Name)) == byName.end())
+        families.push_back({alias.Name, families[target->second].Flags});
+    }
+    std::stable_sort(families.begin(), families.end(), [](const TFontFamilyInfo& a, const TFontFamilyInfo& b) {
+      return CompareText(a.Name, b.Name) < 0;
+    });
+    FFamilyInfos = families;
+    FFamilyInfosListed = true;
+    return families;
+  }
+
   std::mutex& Lock() { return FLock; }
 
 private:
@@ -305,6 +371,8 @@ private:
   std::map<std::tuple<std::string, int, int, bool, bool>, std::shared_ptr<TFontFace>> FFaces;
   std::vector<std::string> FFamilies;
   bool FFamiliesListed = false;
+  std::vector<TFontFamilyInfo> FFamilyInfos;
+  bool FFamilyInfosListed = false;
   bool FFontconfigOpen = true;
 };
 
@@ -471,4 +539,9 @@ TFontMetrics TFont::Metrics() const
 std::vector<std::string> ScreenFontFamilies()
 {
   return TFontEngine::Instance().Families();
+}
+
+std::vector<TFontFamilyInfo> InstalledFontFamilies()
+{
+  return TFontEngine::Instance().FamilyInfos();
 }

@@ -81,3 +81,23 @@ private:
 // families plus the classic alias names whose target is installed, sorted
 // without regard to case.
 std::vector<std::string> ScreenFontFamilies();
+
+// What a font family is, for lists that filter the families.
+enum TFontFamilyFlag : unsigned {
+  ffTrueType = 1,    // outline font (TrueType or OpenType)
+  ffScalable = 2,    // any size (not a bitmap font)
+  ffFixedPitch = 4,  // every character as wide as the next
+  ffSymbol = 8,      // symbols instead of letters
+  ffAnsi = 16,       // covers the Western (Windows-1252) letters
+  ffOem = 32,        // a DOS code page font (none on this platform)
+};
+struct TFontFamilyInfo {
+  std::string Name;
+  unsigned Flags = 0;
+};
+// Every installed family whose name the text can hold (bitmap fonts
+// included), with the classic alias names whose target is installed,
+// sorted without regard to case; a family with several faces takes the
+// flags of its first face, plus ffTrueType and ffScalable when any face has
+// them.
+std::vector<TFontFamilyInfo> InstalledFontFamilies();

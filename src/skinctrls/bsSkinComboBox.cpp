@@ -37,10 +37,22 @@ template <class Base>
 TbsSkinComboLook<Base>::TbsSkinComboLook(TComponent* owner) : Base(owner), FDefaultFont(SkinDefaultFont())
 {
   this->SetTabStop(true);
+  this->ListBox().SetFrameLook(&FListLook);
 }
 
 template <class Base>
-TbsSkinComboLook<Base>::~TbsSkinComboLook() = default;
+TbsSkinComboLook<Base>::~TbsSkinComboLook()
+{
+  this->ListBox().SetFrameLook(nullptr);
+}
+
+template <class Base>
+void TbsSkinComboLook<Base>::UpdateListLook()
+{
+  const TbsDataSkinComboBox* combo = ComboRecord();
+  FListLook.SetSkin(FSkinData, combo != nullptr ? combo->ListBoxName : std::string());
+  this->ListBox().FrameLookChanged();
+}
 
 template <class Base>
 const TbsDataSkinComboBox* TbsSkinComboLook<Base>::ComboRecord() const
@@ -64,9 +76,12 @@ void TbsSkinComboLook<Base>::SetSkinData(TbsSkinData* value)
   FSkinData = value;
   if (FSkinData != nullptr) {
     FSkinData->FreeNotification(this);
-    if (!FSkinData->IsEmpty())
+    if (!FSkinData->IsEmpty()) {
       ApplySkin();
+      return;
+    }
   }
+  UpdateListLook();
 }
 
 template <class Base>
@@ -76,6 +91,7 @@ void TbsSkinComboLook<Base>::Notification(TComponent* component, TOperation oper
   if (operation == opRemove && component == FSkinData) {
     FSkinData = nullptr;
     FRecordIndex = -1;
+    UpdateListLook();
   }
 }
 
@@ -101,6 +117,7 @@ void TbsSkinComboLook<Base>::ApplySkin()
   // The open list's rows are as high as the skin's row image.
   if (const TbsDataSkinListBox* list = ListRecord(); list != nullptr && !IsNullRect(list->ItemRect))
     this->SetItemHeight(RectHeight(list->ItemRect));
+  UpdateListLook();
   this->Invalidate();
 }
 
@@ -213,6 +230,15 @@ void DrawTrueTypeMark(TCanvas& canvas, int left, int middle)
   tee(left + 4, middle - 3, clBlack);
 }
 
+// Whether a font list entry is a TrueType family: its data holds the
+// family's flags; entries without (listed by the framework, which lists
+// outline families only) are.
+bool ListsTrueType(const TListItems& items, int index)
+{
+  const auto flags = reinterpret_cast<uintptr_t>(items.Objects(index));
+  return flags == 0 || (flags & ffTrueType) != 0;
+}
+
 // Where a font list row's name starts: right of the mark.
 constexpr int FontNameIndent = 15;
 
@@ -221,6 +247,18 @@ void TbsSkinComboLook<Base>::DrawEntry(TCanvas& canvas, int index, const std::st
 {
   int left = rect.Left + 2;
   if constexpr (std::is_base_of_v<TColorBox, Base>) {
+    if (!EntryNamesShown()) {
+      // The swatch alone, filling the rectangle inset by 2.
+      const TRect swatch{rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2};
+      if (index >= 0 && !swatch.IsEmpty()) {
+        canvas.Brush().Style = TBrushStyle::bsSolid;
+        canvas.Brush().Color = ColorToRGB(this->Colors(index));
+        canvas.FillRect(swatch);
+        canvas.Brush().Color = clBlack;
+        canvas.FrameRect(swatch);
+      }
+      return;
+    }
     const TRect swatch{rect.Left + 2, rect.Top + 2, rect.Left + rect.Height() - 2, rect.Bottom - 2};
     if (index >= 0 && swatch.Right > swatch.Left && swatch.Bottom > swatch.Top) {
       canvas.Brush().Style = TBrushStyle::bsSolid;
@@ -264,7 +302,17 @@ void TbsSkinComboLook<Base>::DrawItem(TCanvas& canvas, int index, const TRect& r
         canvas.Brush().Style = TBrushStyle::bsSolid;
         canvas.Brush().Color = selected ? clHighlight : this->Color();
         canvas.FillRect({rect.Left, rect.Top, named.Left, rect.Bottom});
-        DrawTrueTypeMark(canvas, rect.Left, rect.Top + rect.Height() / 2);
+        if (ListsTrueType(this->Items(), index))
+          DrawTrueTypeMark(canvas, rect.Left, rect.Top + rect.Height() / 2);
+        return;
+      }
+    }
+    if constexpr (std::is_base_of_v<TColorBox, Base>) {
+      if (!EntryNamesShown()) {
+        canvas.Brush().Style = TBrushStyle::bsSolid;
+        canvas.Brush().Color = (state & odSelected) ? clHighlight : this->Color();
+        canvas.FillRect(rect);
+        DrawEntry(canvas, index, std::string(), rect);
         return;
       }
     }
@@ -299,9 +347,9 @@ void TbsSkinComboLook<Base>::DrawItem(TCanvas& canvas, int index, const TRect& r
   }
   canvas.Font().SetColor((state & odDisabled) ? clGrayText : selected ? record->ActiveFontColor : record->FontColor);
   if constexpr (std::is_base_of_v<TFontComboBox, Base>) {
-    // Every family the list offers is a TrueType one.
     const TColor textColor = canvas.Font().Color();
-    DrawTrueTypeMark(canvas, text.Left, text.Top + text.Height() / 2);
+    if (ListsTrueType(this->Items(), index))
+      DrawTrueTypeMark(canvas, text.Left, text.Top + text.Height() / 2);
     canvas.Font().SetColor(textColor);
     text.Left += FontNameIndent - 2;
   }

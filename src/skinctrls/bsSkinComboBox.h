@@ -7,9 +7,11 @@
 // combo box; TbsSkinComboBox, TbsSkinFontComboBox and TbsSkinColorComboBox
 // are it over the plain, the font and the colour combo box.
 
+#include <functional>
 #include <string>
 
 #include "skin/bsSkinSections.h"
+#include "skinctrls/bsPopupListLook.h"
 #include "skinctrls/bsSkinControl.h"
 #include "vcl/ListCtrls.h"
 
@@ -32,12 +34,18 @@ public:
   void SetUseSkinFont(bool value);
 
   void ApplySkin() override;
-  void ForgetSkin() override { FRecordIndex = -1; }
+  void ForgetSkin() override
+  {
+    FRecordIndex = -1;
+    FListLook.SetSkin(nullptr, std::string());
+  }
   int RecordIndex() const { return FRecordIndex; }
   const TbsDataSkinComboBox* ComboRecord() const;
   // The record the open list's rows take their look from: the section the
   // combo record names, or null.
   const TbsDataSkinListBox* ListRecord() const;
+  // The border and scroll bar look of the open list.
+  const TbsPopupListLook& ListLook() const { return FListLook; }
   // The pointer is over the button.
   bool ButtonHot() const { return FButtonHot; }
 
@@ -55,6 +63,8 @@ public:
   void DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state) override;
 
 protected:
+  // Whether entries show their names (a colour box may show swatches only).
+  virtual bool EntryNamesShown() const { return true; }
   void Paint() override;
   void Notification(TComponent* component, TOperation operation) override;
   void WndProc(TMessage& message) override;
@@ -67,8 +77,11 @@ private:
   // Entry index's swatch (colour box) and text in rect with the canvas' font.
   void DrawEntry(TCanvas& canvas, int index, const std::string& text, const TRect& rect);
   void SetButtonHot(bool hot);
+  // Hands the current skin to the open list's border and scroll bar.
+  void UpdateListLook();
 
   TbsSkinData* FSkinData = nullptr;
+  TbsPopupListLook FListLook;
   std::string FSkinDataName = bsSection::ComboBox;
   int FRecordIndex = -1;
   TFont FDefaultFont;
@@ -86,12 +99,114 @@ public:
   explicit TbsSkinComboBox(TComponent* owner) : TbsSkinComboLook<TComboBox>(owner) {}
 };
 
+// Which families a skinned font box lists.
+enum TbsFontOption : unsigned {
+  foAnsiOnly = 1,         // only families with the Western letters
+  foTrueTypeOnly = 2,     // only outline (TrueType, OpenType) families
+  foFixedPitchOnly = 4,   // only fixed-pitch families
+  foNoOEMFonts = 8,       // no DOS code page families
+  foOEMFontsOnly = 16,    // only DOS code page families
+  foScalableOnly = 32,    // no bitmap families
+  foNoSymbolFonts = 64,   // no symbol families
+};
+using TbsFontOptions = unsigned;
+// Whose fonts a font box lists.
+enum class TbsFontDevice { fdScreen, fdPrinter, fdBoth };
+
 class TbsSkinFontComboBox : public TbsSkinComboLook<TFontComboBox> {
 public:
-  explicit TbsSkinFontComboBox(TComponent* owner) : TbsSkinComboLook<TFontComboBox>(owner) {}
+  explicit TbsSkinFontComboBox(TComponent* owner);
+
+  TbsFontOptions Options() const { return FOptions; }
+  // Stores the options and refills the list.
+  void SetOptions(TbsFontOptions options);
+  bool TrueTypeOnly() const { return (FOptions & foTrueTypeOnly) != 0; }
+  void SetTrueTypeOnly(bool value);
+  TbsFontDevice Device() const { return FDevice; }
+  // Stores the device and refills the list. Printer fonts: this platform
+  // has no printer font list, so a printer adds no family.
+  void SetDevice(TbsFontDevice device);
+  bool UseFonts() const { return FUseFonts; }
+  void SetUseFonts(bool value);
+  // Whether a family of these flags (TFontFamilyFlag) passes the options.
+  static bool Accepts(unsigned flags, TbsFontOptions options);
+  // Fills the list from these families: each one that passes the options
+  // and is not listed yet, its flags as the entry's data. The selected
+  // family stays selected when it is still listed.
+  void FillFrom(const std::vector<TFontFamilyInfo>& families);
+  // The flags of entry index.
+  unsigned FamilyFlags(int index) const;
+
+private:
+  void Refill();
+
+  TbsFontOptions FOptions = 0;
+  TbsFontDevice FDevice = TbsFontDevice::fdScreen;
+  bool FUseFonts = false;
 };
+
+// Which colours a skinned colour box offers, and how it names them.
+enum TbsColorBoxStyleFlag : unsigned {
+  bscbStandardColors = 1,   // the 16 standard colours
+  bscbExtendedColors = 2,   // money green, sky blue, cream, medium gray
+  bscbSystemColors = 4,     // the further named colours
+  bscbIncludeNone = 8,      // clNone among them
+  bscbIncludeDefault = 16,  // clDefault among them
+  bscbCustomColor = 32,     // a first entry "Custom..." with a colour of the user's choice
+  bscbPrettyNames = 64,     // "Money Green" instead of "clMoneyGreen"
+};
+using TbsColorBoxStyle = unsigned;
+
+// Asks the user for a colour, starting from color (an RGB value); true with
+// the chosen colour in color when confirmed.
+using TbsColorChooser = std::function<bool(TColor& color)>;
 
 class TbsSkinColorComboBox : public TbsSkinComboLook<TColorBox> {
 public:
-  explicit TbsSkinColorComboBox(TComponent* owner) : TbsSkinComboLook<TColorBox>(owner) {}
+  explicit TbsSkinColorComboBox(TComponent* owner);
+
+  static constexpr TbsColorBoxStyle DefaultExStyle = bscbStandardColors | bscbExtendedColors | bscbSystemColors;
+  static constexpr const char* CustomEntryText = "Custom...";
+
+  TbsColorBoxStyle ExStyle() const { return FExStyle; }
+  // Stores the style, enables the box only when it offers any colour,
+  // refills the list (keeping the custom entry's colour and the selected
+  // colour) and selects the first entry when none is selected.
+  void SetExStyle(TbsColorBoxStyle style);
+  // Selects the first entry of exactly that colour; failing that, with a
+  // custom entry, that entry takes the colour (unless it is the no-colour
+  // value); otherwise nothing is selected.
+  void SetSelected(TColor color) override;
+  // Whether rows and field show the names beside the swatches; without
+  // them the swatch fills the row.
+  bool ShowNames() const { return FShowNames; }
+  void SetShowNames(bool value);
+  TColor DefaultColorColor() const { return FDefaultColorColor; }
+  void SetDefaultColorColor(TColor value);
+  TColor NoneColorColor() const { return FNoneColorColor; }
+  void SetNoneColorColor(TColor value);
+  // The entry text of a colour identifier: as it is, or with "cl" dropped
+  // and a space before every further capital.
+  static std::string EntryName(const std::string& ident, bool pretty);
+
+  // What opens when the custom entry is chosen (none: the entry keeps its
+  // colour).
+  TbsColorChooser ColorChooser;
+
+protected:
+  bool EntryNamesShown() const override { return FShowNames; }
+  void CloseUp(bool accept) override;
+  void WndProc(TMessage& message) override;
+
+private:
+  void FillEntries();
+  bool HasCustomEntry() const;
+  // Lets the user choose the custom entry's colour.
+  void ChooseCustomColor();
+
+  TbsColorBoxStyle FExStyle = DefaultExStyle;
+  bool FShowNames = true;
+  TColor FDefaultColorColor = 0;
+  TColor FNoneColorColor = 0;
+  TColor FSelectedColor = 0;
 };

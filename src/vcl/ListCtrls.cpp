@@ -385,14 +385,47 @@ int TCustomListBox::BorderWidth() const
   }
 }
 
+TRect TCustomListBox::BorderInsets() const
+{
+  if (FFrameLook != nullptr)
+    if (const std::optional<TRect> insets = FFrameLook->BorderInsets(*this))
+      return *insets;
+  const int border = BorderWidth();
+  return {border, border, border, border};
+}
+
+int TCustomListBox::VScrollBarWidth() const
+{
+  const int width = FFrameLook != nullptr ? FFrameLook->ScrollBarWidth(*this) : 0;
+  return width > 0 ? width : ScrollBarWidth;
+}
+
+void TCustomListBox::SetFrameLook(TListBoxFrameLook* look)
+{
+  if (look == FFrameLook)
+    return;
+  FFrameLook = look;
+  FrameLookChanged();
+}
+
+void TCustomListBox::FrameLookChanged()
+{
+  if (HandleAllocated())
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FTopIndex = std::min(FTopIndex, MaxTopIndex());
+  InvalidateFrame();
+  Invalidate();
+}
+
 TRect TCustomListBox::ClientRect() const
 {
   if (HandleAllocated())
     return TCustomControl::ClientRect();
-  const int border = BorderWidth();
-  const bool scrollBar = FShowScrollBar && static_cast<int>(FEntries.size()) * ItemHeight() > Height() - 2 * border;
-  return {0, 0, std::max(0, Width() - 2 * border - (scrollBar ? ScrollBarWidth : 0)),
-          std::max(0, Height() - 2 * border)};
+  const TRect in = BorderInsets();
+  const int inner = Height() - in.Top - in.Bottom;
+  const bool scrollBar = FShowScrollBar && static_cast<int>(FEntries.size()) * ItemHeight() > inner;
+  return {0, 0, std::max(0, Width() - in.Left - in.Right - (scrollBar ? VScrollBarWidth() : 0)), std::max(0, inner)};
 }
 
 int TCustomListBox::VisibleRows() const
@@ -423,8 +456,8 @@ TRect TCustomListBox::ScrollBarRect() const
 {
   if (!FScrollBarShown)
     return {};
-  const int border = BorderWidth();
-  return {Width() - border - ScrollBarWidth, border, Width() - border, Height() - border};
+  const TRect in = BorderInsets();
+  return {Width() - in.Right - VScrollBarWidth(), in.Top, Width() - in.Right, Height() - in.Bottom};
 }
 
 void TCustomListBox::MakeVisible(int index)
@@ -441,9 +474,9 @@ void TCustomListBox::UpdateScrollBar()
 {
   if (!HandleAllocated())
     return;
-  const int border = BorderWidth();
+  const TRect in = BorderInsets();
   const bool needed =
-      FShowScrollBar && static_cast<int>(FEntries.size()) * ItemHeight() > Height() - 2 * border;
+      FShowScrollBar && static_cast<int>(FEntries.size()) * ItemHeight() > Height() - in.Top - in.Bottom;
   if (needed != FScrollBarShown)
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -561,6 +594,8 @@ void TCustomListBox::DefaultDrawItem(int index, const TRect& rect, TOwnerDrawSta
 void TCustomListBox::ThumbGeometry(TRect& track, TRect& thumb) const
 {
   const TRect bar = ScrollBarRect();
+  if (FFrameLook != nullptr && FFrameLook->ScrollBarGeometry(*this, bar, track, thumb))
+    return;
   const int arrow = std::min(ScrollBarWidth, bar.Height() / 2);
   track = {bar.Left, bar.Top + arrow, bar.Right, bar.Bottom - arrow};
   const int count = std::max(1, static_cast<int>(FEntries.size()));
@@ -585,7 +620,8 @@ void TCustomListBox::PaintFrame()
   TWindowDC dc(Handle(), TWindowDC::Window);
   TCanvas& canvas = dc.Canvas();
   const TRect window{0, 0, Width(), Height()};
-  switch (FBorderStyle) {
+  const bool lookDrewBorder = FFrameLook != nullptr && FFrameLook->PaintBorder(*this, canvas);
+  switch (lookDrewBorder ? TListBorderStyle::lbsNone : FBorderStyle) {
   case TListBorderStyle::lbsSunken:
     canvas.Frame3D(window, clBtnShadow, clBtnHighlight, 1);
     canvas.Frame3D({1, 1, window.Right - 1, window.Bottom - 1}, cl3DDkShadow, cl3DLight, 1);
@@ -600,6 +636,8 @@ void TCustomListBox::PaintFrame()
   if (!FScrollBarShown)
     return;
   const TRect bar = ScrollBarRect();
+  if (FFrameLook != nullptr && FFrameLook->PaintScrollBar(*this, canvas, bar))
+    return;
   const int arrow = std::min(ScrollBarWidth, bar.Height() / 2);
   TRect track, thumb;
   ThumbGeometry(track, thumb);
@@ -820,12 +858,12 @@ void TCustomListBox::DefaultHandler(TMessage& message)
   switch (message.Msg) {
   case WM_NCCALCSIZE: {
     TRect* rect = &NcCalcSizeRect(message.WParam, message.LParam);
-    const int border = BorderWidth();
-    FScrollBarShown = FShowScrollBar && count * ItemHeight() > rect->Height() - 2 * border;
-    rect->Left += border;
-    rect->Top += border;
-    rect->Right -= border + (FScrollBarShown ? ScrollBarWidth : 0);
-    rect->Bottom -= border;
+    const TRect in = BorderInsets();
+    FScrollBarShown = FShowScrollBar && count * ItemHeight() > rect->Height() - in.Top - in.Bottom;
+    rect->Left += in.Left;
+    rect->Top += in.Top;
+    rect->Right -= in.Right + (FScrollBarShown ? VScrollBarWidth() : 0);
+    rect->Bottom -= in.Bottom;
     message.Result = 0;
     return;
   }
@@ -1224,7 +1262,8 @@ void TCustomComboBox::DropDown()
 
   // Below the field, or above it when the work area ends first.
   const int rows = std::min(count, FDropDownCount);
-  const int height = rows * FList->ItemHeight() + 2;
+  const TRect in = FList->BorderInsets();
+  const int height = rows * FList->ItemHeight() + in.Top + in.Bottom;
   const int width = Width();
   const TRect field = GetWindowRect(Handle());
   // The work area of the monitor the combo box is on.

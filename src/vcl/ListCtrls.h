@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,29 @@ enum class TListBorderStyle { lbsNone, lbsSingle, lbsSunken };
 // Draws item `index` of a list box on its Canvas within rect.
 using TDrawItemEvent =
     std::function<void(TWinControl* control, int index, const TRect& rect, TOwnerDrawState state)>;
+
+// Lets another control give a list box's border and vertical scroll bar its
+// own look. Every hook may decline (nullopt / 0 / false), and the list then
+// uses its classic look for that part.
+class TListBoxFrameLook {
+public:
+  virtual ~TListBoxFrameLook() = default;
+  // The border's widths: left, top, right and bottom.
+  virtual std::optional<TRect> BorderInsets(const TCustomListBox&) const { return std::nullopt; }
+  // The scroll bar's width.
+  virtual int ScrollBarWidth(const TCustomListBox&) const { return 0; }
+  // The track and the thumb of the scroll bar lying at bar (window
+  // coordinates); the arrows are what the track leaves at either end.
+  virtual bool ScrollBarGeometry(const TCustomListBox&, const TRect& /*bar*/, TRect& /*track*/,
+                                 TRect& /*thumb*/) const
+  {
+    return false;
+  }
+  // Draw the border (everything outside the client area and the scroll
+  // bar) and the scroll bar on the list's window canvas.
+  virtual bool PaintBorder(TCustomListBox&, TCanvas&) { return false; }
+  virtual bool PaintScrollBar(TCustomListBox&, TCanvas&, const TRect& /*bar*/) { return false; }
+};
 
 // The items of a list box, kept in step with the control: every change
 // repaints it and keeps its selection on the same item. Indexes out of range
@@ -112,6 +136,16 @@ public:
   bool ShowScrollBar() const { return FShowScrollBar; }
   void SetShowScrollBar(bool show);
   bool ScrollBarShown() const { return FScrollBarShown; }
+  // A look for the border and the scroll bar (not owned; null: the classic
+  // look). The owner of the look removes it before freeing it.
+  TListBoxFrameLook* FrameLook() const { return FFrameLook; }
+  void SetFrameLook(TListBoxFrameLook* look);
+  // The look's sizes or images changed: lays out and redraws the border.
+  void FrameLookChanged();
+  // The border's widths (left, top, right, bottom) in the current look.
+  TRect BorderInsets() const;
+  // The scroll bar's width in the current look.
+  int VScrollBarWidth() const;
 
   // Before the window exists: the bounds less the border and scroll bar.
   TRect ClientRect() const override;
@@ -194,6 +228,7 @@ private:
   bool FSorted = false;
   TListBoxStyle FStyle = TListBoxStyle::lbStandard;
   TListBorderStyle FBorderStyle = TListBorderStyle::lbsSunken;
+  TListBoxFrameLook* FFrameLook = nullptr;
   bool FShowScrollBar = true;
   bool FScrollBarShown = false;
   // Mouse selection: the selection when the button went down.
@@ -333,7 +368,7 @@ public:
   // Selects the first item of exactly that colour; a colour the list does
   // not offer selects none, so the page builder never writes back a colour
   // the user cannot see in the list.
-  void SetSelected(TColor color);
+  virtual void SetSelected(TColor color);
   TColor Colors(int index) const;
 
   void DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state) override;

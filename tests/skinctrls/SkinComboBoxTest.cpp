@@ -199,6 +199,13 @@ TEST_F(SkinComboBoxTest, FontRowsCarryTheTrueTypeMark)
     TCanvas fieldCanvas(field);
     fonts->DrawItem(fieldCanvas, 0, row, odComboBoxEdit);
     EXPECT_NE(field.Pixel(left + 1, 10 - 7), static_cast<TColor>(0x808080));
+    // A family that is no TrueType one has no mark.
+    fonts->FillFrom({{"Fixed", ffAnsi | ffFixedPitch}});
+    TBitmap plain(150, 20);
+    TCanvas plainCanvas(plain);
+    fonts->DrawItem(plainCanvas, 0, row, 0);
+    EXPECT_NE(plain.Pixel(left + 1, 10 - 7), static_cast<TColor>(0x808080));
+    EXPECT_NE(plain.Pixel(left + 4 + 1, 10 - 3), clBlack);
     delete fonts;
   }
 }
@@ -228,4 +235,253 @@ TEST_F(SkinComboBoxTest, WithoutTheSkinSizeTheBoxFollowsItsHeight)
   box->SetUseSkinSize(true);
   EXPECT_EQ(box->Height(), 20);
   EXPECT_EQ(box->ButtonRect(), skinButton);
+}
+
+// The open list's border comes from the list section's image around its
+// client rectangle, and its scroll bar from the scroll bar section; a press
+// on the bar scrolls by the skinned parts.
+TEST_F(SkinComboBoxTest, OpenListTakesItsFrameAndScrollBarFromTheSkin)
+{
+  auto* box = Make<TbsSkinComboBox>(true);
+  box->SetSkinDataName("framedcombo");
+  box->ApplySkin();
+  for (int i = 0; i < 12; ++i)
+    box->Items().Add("Entry " + std::to_string(i));
+  box->SetItemIndex(0);
+  ShowForm();
+  box->SetDroppedDown(true);
+  Pump();
+  TCustomListBox& list = box->ListBox();
+  ASSERT_TRUE(box->DroppedDown());
+  EXPECT_EQ(list.BorderInsets(), TRect(3, 3, 3, 3));
+  EXPECT_EQ(list.Height(), 8 * 16 + 6);  // skin height + rows - client height
+  EXPECT_EQ(list.VisibleRows(), 8);
+  ASSERT_TRUE(list.ScrollBarShown());
+  EXPECT_EQ(list.VScrollBarWidth(), 19);
+  const int w = list.Width(), h = list.Height();
+  const TRect bar = list.ScrollBarRect();
+  EXPECT_EQ(bar, TRect(w - 3 - 19, 3, w - 3, h - 3));
+  const TRect window = GetWindowRect(list.Handle());
+  const auto at = [&](int x, int y) {
+    Pump();
+    return Display.ScreenPixel(window.Left + x, window.Top + y);
+  };
+  EXPECT_EQ(at(0, 0), SkinPixel(220, 0));
+  EXPECT_EQ(at(w - 1, h - 1), SkinPixel(239, 19));
+  EXPECT_EQ(at(w / 2, 1), SkinPixel(230, 1));
+  EXPECT_EQ(ScreenAt(list, {0, 0}), SkinPixel(120, 20));  // first row inside the border
+  // Arrows at both ends (the lower one moved with the height), the thumb at
+  // the track's start.
+  EXPECT_EQ(at(bar.Left + 5, bar.Top + 5), SkinPixel(165, 5));
+  EXPECT_EQ(at(bar.Left + 5, bar.Bottom - 5), SkinPixel(165, 95));
+  EXPECT_EQ(at(bar.Left + 5, bar.Top + 17 + 3), SkinPixel(205, 3));
+
+  // A press on the lower arrow scrolls one row.
+  const TPoint lower{window.Left + bar.Left + 5, window.Top + bar.Bottom - 5};
+  Display.Press(lower);
+  Pump();
+  EXPECT_EQ(list.TopIndex(), 1);
+  Display.Release(lower);
+  Pump();
+  if (!box->DroppedDown()) {
+    box->SetDroppedDown(true);
+    Pump();
+  }
+  list.SetTopIndex(list.MaxTopIndex());
+  EXPECT_EQ(at(bar.Left + 5, bar.Bottom - 17 - 3), SkinPixel(205, 3));  // the thumb at the end
+  EXPECT_EQ(at(bar.Left + 5, bar.Top + 17 + 3), SkinPixel(165, 30));   // bare track
+  box->SetDroppedDown(false);
+}
+
+// A list section without an image keeps the classic one-pixel border but
+// still takes the skin's scroll bar; without a skin both are classic.
+TEST_F(SkinComboBoxTest, OpenListFallsBackPartByPart)
+{
+  struct Case {
+    bool skinned;
+    int barWidth;
+  };
+  for (const Case c : {Case{true, 19}, Case{false, 16}}) {
+    SCOPED_TRACE(c.skinned ? "skin" : "default look");
+    auto* box = Make<TbsSkinComboBox>(c.skinned);
+    for (int i = 0; i < 12; ++i)
+      box->Items().Add("Entry " + std::to_string(i));
+    box->SetItemIndex(0);
+    ShowForm();
+    box->SetDroppedDown(true);
+    Pump();
+    TCustomListBox& list = box->ListBox();
+    EXPECT_EQ(list.BorderInsets(), TRect(1, 1, 1, 1));
+    ASSERT_TRUE(list.ScrollBarShown());
+    EXPECT_EQ(list.VScrollBarWidth(), c.barWidth);
+    EXPECT_EQ(list.Height(), 8 * list.ItemHeight() + 2);
+    const TRect window = GetWindowRect(list.Handle());
+    const TRect bar = list.ScrollBarRect();
+    if (c.skinned)
+      EXPECT_EQ(Display.ScreenPixel(window.Left + bar.Left + 5, window.Top + bar.Top + 5), SkinPixel(165, 5));
+    box->SetDroppedDown(false);
+    // Losing the skin gives the classic look back.
+    if (c.skinned) {
+      box->SetSkinData(nullptr);
+      EXPECT_EQ(list.VScrollBarWidth(), 16);
+    }
+    delete box;
+  }
+}
+
+TEST_F(SkinComboBoxTest, ColorBoxExStyleChoosesEntriesAndNames)
+{
+  struct Case {
+    TbsColorBoxStyle style;
+    int count;
+    const char* first;
+    const char* last;
+  };
+  const Case cases[] = {
+      {TbsSkinColorComboBox::DefaultExStyle, 50, "clBlack", "clWindowText"},
+      {bscbStandardColors | bscbPrettyNames, 16, "Black", "White"},
+      {bscbExtendedColors | bscbPrettyNames, 4, "Money Green", "Med Gray"},
+      {bscbSystemColors | bscbIncludeNone | bscbIncludeDefault | bscbPrettyNames, 32, "Active Border", "Window Text"},
+      {bscbSystemColors | bscbIncludeNone, 31, "clActiveBorder", "clWindowText"},
+      {bscbStandardColors | bscbCustomColor, 17, "Custom...", "clWhite"},
+      {bscbIncludeNone, 0, "", ""},  // no colours offered
+  };
+  auto* box = Make<TbsSkinColorComboBox>(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    box->SetExStyle(c.style);
+    ASSERT_EQ(box->Items().Count(), c.count);
+    EXPECT_EQ(box->Enabled(), c.count > 0);
+    if (c.count == 0)
+      continue;
+    EXPECT_EQ(box->Items()[0], c.first);
+    EXPECT_EQ(box->Items()[c.count - 1], c.last);
+    EXPECT_EQ(box->ItemIndex(), 0);  // none was selected: the first entry
+  }
+  EXPECT_EQ(TbsSkinColorComboBox::EntryName("cl3DDkShadow", true), "3 D Dk Shadow");
+  EXPECT_EQ(TbsSkinColorComboBox::EntryName("clMoneyGreen", false), "clMoneyGreen");
+}
+
+TEST_F(SkinComboBoxTest, ColorBoxCustomEntry)
+{
+  auto* box = Make<TbsSkinColorComboBox>(true);
+  box->SetExStyle(TbsSkinColorComboBox::DefaultExStyle | bscbCustomColor);
+  ShowForm();
+  ASSERT_EQ(box->Items()[0], "Custom...");
+  // A colour the list lacks goes to the custom entry; a listed one does not.
+  box->SetSelected(RGB(86, 52, 18));
+  EXPECT_EQ(box->ItemIndex(), 0);
+  EXPECT_EQ(box->Selected(), RGB(86, 52, 18));
+  box->SetSelected(clBlue);
+  EXPECT_EQ(box->Colors(box->ItemIndex()), clBlue);
+  // The custom colour and the selection survive a refill.
+  box->SetExStyle(box->ExStyle() | bscbPrettyNames);
+  EXPECT_EQ(box->Colors(0), RGB(86, 52, 18));
+  EXPECT_EQ(box->Selected(), clBlue);
+  // The no-colour value is no custom colour (without system colours, where
+  // it is the scroll bar colour's value, nothing is selected).
+  box->SetExStyle(bscbStandardColors | bscbCustomColor);
+  box->SetSelected(TColorBox::NoColorSelected);
+  EXPECT_EQ(box->ItemIndex(), -1);
+  EXPECT_EQ(box->Colors(0), RGB(86, 52, 18));
+
+  // Choosing the entry asks for a colour starting from its own (as RGB).
+  int clicks = 0, changes = 0;
+  TColor offered = clNone;
+  bool confirm = true;
+  box->OnClick = [&](TComponent*) { ++clicks; };
+  box->OnChange = [&](TComponent*) { ++changes; };
+  box->ColorChooser = [&](TColor& color) {
+    offered = color;
+    color = RGB(1, 2, 3);
+    return confirm;
+  };
+  box->SetItemIndex(0);
+  clicks = changes = 0;
+  box->SetFocus();
+  Pump();
+  Display.KeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(offered, RGB(86, 52, 18));
+  EXPECT_EQ(box->Selected(), RGB(1, 2, 3));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(changes, 1);
+  // Cancelled: the entry keeps its colour, no events.
+  confirm = false;
+  box->SetDroppedDown(true);
+  Pump();
+  Display.KeyPress(VK_RETURN);  // closes the list accepting entry 0
+  Pump();
+  EXPECT_FALSE(box->DroppedDown());
+  EXPECT_EQ(box->Selected(), RGB(1, 2, 3));
+  EXPECT_EQ(clicks, 2);  // the accepted selection's own click
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(SkinComboBoxTest, FontBoxOptionsFilterTheFamilies)
+{
+  const std::vector<TFontFamilyInfo> families = {
+      {"Arial", ffTrueType | ffScalable | ffAnsi},
+      {"Courier New", ffTrueType | ffScalable | ffAnsi | ffFixedPitch},
+      {"Fixed", ffAnsi | ffFixedPitch},  // a bitmap font
+      {"Terminal", ffOem | ffFixedPitch},
+      {"Symbols", ffTrueType | ffScalable | ffSymbol},
+      {"Utopia", ffScalable | ffAnsi},  // scalable, not TrueType
+      {"arial", ffTrueType | ffScalable | ffAnsi},  // listed once
+  };
+  struct Case {
+    TbsFontOptions options;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {0, {"Arial", "Courier New", "Fixed", "Symbols", "Terminal", "Utopia"}},
+      {foTrueTypeOnly, {"Arial", "Courier New", "Symbols"}},
+      {foAnsiOnly, {"Arial", "Courier New", "Fixed", "Utopia"}},
+      {foFixedPitchOnly, {"Courier New", "Fixed", "Terminal"}},
+      {foOEMFontsOnly, {"Terminal"}},
+      {foNoOEMFonts, {"Arial", "Courier New", "Fixed", "Symbols", "Utopia"}},
+      {foNoSymbolFonts, {"Arial", "Courier New", "Fixed", "Terminal", "Utopia"}},
+      {foScalableOnly, {"Arial", "Courier New", "Symbols", "Utopia"}},
+      {foTrueTypeOnly | foFixedPitchOnly, {"Courier New"}},
+  };
+  auto* box = Make<TbsSkinFontComboBox>(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    box->SetOptions(c.options);
+    box->FillFrom(families);
+    std::vector<std::string> listed;
+    for (int i = 0; i < box->Items().Count(); ++i)
+      listed.push_back(box->Items()[i]);
+    EXPECT_EQ(listed, c.listed);
+    const int fixed = box->Items().IndexOf("Courier New");
+    if (fixed >= 0)
+      EXPECT_EQ(box->FamilyFlags(fixed), unsigned{ffTrueType | ffScalable | ffAnsi | ffFixedPitch});
+  }
+  // The shown family stays selected while it is listed.
+  box->SetOptions(0);
+  box->FillFrom(families);
+  box->SetFontName("Courier New");
+  box->SetOptions(foFixedPitchOnly);
+  box->FillFrom(families);
+  EXPECT_EQ(box->FontName(), "Courier New");
+  EXPECT_TRUE(box->TrueTypeOnly() == false);
+  box->SetTrueTypeOnly(true);
+  EXPECT_EQ(box->Options(), unsigned{foFixedPitchOnly | foTrueTypeOnly});
+}
+
+// The installed families: the wizard's TrueType-only list is the list the
+// font boxes always offered, and a printer adds no family.
+TEST_F(SkinComboBoxTest, FontBoxListsTheInstalledFamilies)
+{
+  auto* box = Make<TbsSkinFontComboBox>(true);
+  box->SetOptions(foTrueTypeOnly);
+  std::vector<std::string> listed;
+  for (int i = 0; i < box->Items().Count(); ++i)
+    listed.push_back(box->Items()[i]);
+  EXPECT_EQ(listed, ScreenFontFamilies());
+  EXPECT_GE(box->Items().IndexOf("Arial"), 0);
+  box->SetDevice(TbsFontDevice::fdPrinter);
+  EXPECT_EQ(box->Items().Count(), 0);
+  box->SetDevice(TbsFontDevice::fdBoth);
+  EXPECT_EQ(box->Items().Count(), static_cast<int>(listed.size()));
 }

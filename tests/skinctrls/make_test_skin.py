@@ -118,6 +118,8 @@ def controls_picture(shift):
     p.boxed((160, 125, 180, 145), c(170, 120, 60))
     p.boxed((180, 125, 200, 145), c(60, 120, 170))
     p.boxed((200, 125, 220, 145), c(120, 60, 170))
+    # A drop-down list's frame, 20 x 20 with a 3-pixel border.
+    p.boxed((220, 0, 240, 20), c(255, 255, 255), c(200, 0, 200), 3)
     return p
 
 
@@ -142,7 +144,7 @@ def description(picture, name, font_colour):
         "[SKINOBJECTS]",
         "count=0",
         "[SKINCONTROLS]",
-        "count=13",
+        "count=15",
         "0=button:button",
         "1=panel:panel",
         "2=groupbox:panel",
@@ -156,6 +158,34 @@ def description(picture, name, font_colour):
         "10=listbox:listbox",
         "11=spinedit:spinedit",
         "12=resizebutton:button",
+        "13=framedcombo:combobox",
+        "14=framedlist:listbox",
+        # A combo box whose list has a frame of its own.
+        "[framedcombo]",
+        "pictureindex=0",
+        "skinrect=160,100,220,120",
+        "lefttoppoint=3,0",
+        "righttoppoint=40,0",
+        "clientrect=3,3,40,17",
+        "buttonrect=42,2,58,18",
+        "fontname=Arial",
+        "fontheight=12",
+        "fontcolor=%d" % font_colour,
+        "listboxname=framedlist",
+        "[framedlist]",
+        "pictureindex=0",
+        "skinrect=220,0,240,20",
+        "lefttoppoint=3,3",
+        "righttoppoint=17,3",
+        "leftbottompoint=3,17",
+        "rightbottompoint=17,17",
+        "clientrect=3,3,17,17",
+        "itemrect=120,20,160,36",
+        "activeitemrect=120,40,160,56",
+        "itemleftoffset=2",
+        "itemrightoffset=2",
+        "itemtextrect=3,0,17,16",
+        "fontcolor=%d" % font_colour,
         "[listbox]",
         "pictureindex=0",
         "itemrect=120,20,160,36",
