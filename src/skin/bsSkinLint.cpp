@@ -708,9 +708,11 @@ void TSkinLint::CheckFrameObjects()
                                    [](const TListedRecord& r) { return r.Kind == "caption"; });
   if (!caption)
     Warning("SKINOBJECTS", "", "no \"caption\" record; the window's caption text is not drawn by the skin");
-  for (const auto& [command, what] : {std::pair<TbsButtonCommand, const char*>{cmClose, "close"},
-                                      {cmMinimize, "minimize"},
-                                      {cmMaximize, "maximize"}}) {
+  for (const auto& entry : {std::pair<TbsButtonCommand, const char*>{cmClose, "close"},
+                            {cmMinimize, "minimize"},
+                            {cmMaximize, "maximize"}}) {
+    const TbsButtonCommand command = entry.first;
+    const char* what = entry.second;
     const bool found = std::any_of(FObjects.begin(), FObjects.end(), [&](const TListedRecord& r) {
       auto* button = dynamic_cast<const TbsDataSkinStdButton*>(r.Object.get());
       return button != nullptr && r.Kind == "stdbutton" && button->Command == command;
