@@ -34,5 +34,7 @@ void NativeCloseRequest(HWND hwnd);
 // unless it is in that state already.
 void NativeMinimized(HWND hwnd);
 void NativeRestored(HWND hwnd);
+// The user clicked the window's tray icon (see ShowTrayIcon in wm/Window.h).
+void TrayIconClicked(HWND hwnd, TMouseButton button, bool doubleClick);
 
 }  // namespace WmInput
