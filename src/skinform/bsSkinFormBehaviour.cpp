@@ -37,6 +37,10 @@ void WalkControls(TWinControl& parent, const std::function<void(TControl&)>& vis
 void TbsSkinForm::HandleMessage(TMessage& message)
 {
   const UINT msg = message.Msg;
+  if (msg == TRAYICON_CALLBACK && FTrayIcon != nullptr && FTrayIcon->Form() == FForm) {
+    FTrayIcon->HandleNotify(message);
+    return;
+  }
   switch (msg) {
   case WM_MOVE: case WM_SIZE: case WM_ACTIVATE: case WM_KILLFOCUS: case WM_CANCELMODE: case WM_MOUSEACTIVATE:
   case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case WM_NCMBUTTONDOWN: case WM_LBUTTONDOWN: case WM_RBUTTONDOWN:
