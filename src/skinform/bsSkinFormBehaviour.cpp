@@ -80,6 +80,10 @@ void TbsSkinForm::HandleMessage(TMessage& message)
     DefaultHandler(message);
     RepaintNonClient();
     ResetObjects();
+    // The objects forgot the pointer: the one under it must be entered
+    // anew, or a window that was hidden (to the tray, say) or deactivated
+    // while the pointer sat on a button would keep that button inert.
+    HotObjectIndex = PrevHotObjectIndex = -1;
     UpdateCaptionActiveState(true);
     return;
   case WM_SETTEXT:
