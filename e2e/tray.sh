@@ -4,7 +4,8 @@
 # minimize-to-tray button. With trayhost as the desktop's tray: the tray
 # button hides the window and docks an icon (trayhost reports it, the icon
 # shows pixels of its picture), a click on the icon brings the window back
-# and takes the icon away. Then without a tray: the tray button minimizes
+# and takes the icon away; when the tray quits while the window is hidden,
+# the window comes back. Then without a tray: the tray button minimizes
 # the window instead, and no icon is docked anywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -83,7 +84,15 @@ expect "tray: second hide" "$(grep -c '^docked' "$work/tray.log" || true)" 2
 stop_demo
 sleep 0.5
 expect "tray: icon gone with the program" "$(grep -c '^removed' "$work/tray.log" || true)" 2
+# A tray that quits while the window is hidden to it: the window comes back.
+start_demo
+click_tray_button
+expect "tray: hidden before the tray quits" "$(visible)" no
 stop_host
+wait_for "$work/demo.log" '^restored from tray$' || true
+sleep 0.5
+expect "tray quit: the window came back" "$(visible)" yes
+stop_demo
 
 # --- Without a tray -------------------------------------------------------------
 start_demo

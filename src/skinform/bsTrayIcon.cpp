@@ -121,6 +121,19 @@ bool TbsTrayIcon::HandleNotify(const TMessage& message)
     if (OnClick && OnDblClick)
       OnDblClick(this);
     break;
+  case WM_DESTROY:
+    // The tray went away with the icon: an application hidden to it would
+    // be out of reach, so it is brought back.
+    FIconVisible = false;
+    if (MinimizeToTray) {
+      if (OnDblClick)
+        OnDblClick(this);
+      else {
+        MinimizeToTray = false;
+        ShowApplication();
+      }
+    }
+    break;
   case WM_RBUTTONUP:
     if (FPopupMenu != nullptr) {
       const TPoint at = GetCursorPos();

@@ -11,6 +11,8 @@
 //
 // Without a tray on the desktop the icon cannot show: IconVisible stays
 // false and HideApplication refuses, so callers keep their minimize road.
+// When the tray goes away while the application is hidden to it, the
+// application comes back (OnDblClick, or ShowApplication without one).
 
 #include "vcl/Classes.h"
 #include "vcl/Forms.h"

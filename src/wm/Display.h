@@ -74,7 +74,8 @@ public:
   // The desktop's notification area (system tray). Shows a small icon for
   // the window there and answers true; false when the desktop has no tray,
   // and nothing is shown. Showing it again replaces the picture. A click on
-  // the icon comes back through WmInput::TrayIconClicked. The icon goes
+  // the icon comes back through WmInput::TrayIconClicked, an icon the tray
+  // dropped (it went away) through WmInput::TrayIconLost. The icon goes
   // away with HideTrayIcon or when the window is destroyed.
   virtual bool ShowTrayIcon(HWND /*hwnd*/, const TBitmap& /*image*/, const std::vector<bool>& /*transparent*/)
   {

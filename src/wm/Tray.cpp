@@ -74,4 +74,19 @@ void TrayIconClicked(HWND hwnd, TMouseButton button, bool doubleClick)
   PostMessage(hwnd, message, 0, mouse);
 }
 
+void TrayIconLost(HWND hwnd)
+{
+  UINT message = 0;
+  {
+    std::lock_guard<std::mutex> lock(Tray().Lock);
+    const auto it = Tray().CallbackMessages.find(hwnd);
+    if (it == Tray().CallbackMessages.end())
+      return;
+    message = it->second;
+    Tray().CallbackMessages.erase(it);
+  }
+  if (IsWindow(hwnd))
+    PostMessage(hwnd, message, 0, WM_DESTROY);
+}
+
 }  // namespace WmInput

@@ -75,7 +75,8 @@ void SetWindowIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& tra
 // The window's icon in the desktop's notification area (tray), for
 // top-level windows. A click on it posts `callbackMessage` to the window
 // with lParam = the mouse message (WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-// WM_RBUTTONUP, ...). False when the desktop has no tray or the window is
+// WM_RBUTTONUP, ...), and with lParam = WM_DESTROY once when the tray takes
+// the icon away by itself (the tray went away). False when the desktop has no tray or the window is
 // not a top-level one: nothing is shown then. The icon goes with the window.
 bool ShowTrayIcon(HWND hwnd, UINT callbackMessage, const TBitmap& image, const std::vector<bool>& transparent);
 void HideTrayIcon(HWND hwnd);

@@ -111,6 +111,32 @@ TEST_F(FrameTray, ClicksOnTheIcon)
   EXPECT_EQ(Restored, 2);
 }
 
+// A tray that goes away while the window is hidden to it takes the icon
+// along: the window comes back instead of staying out of reach. While the
+// window shows, losing the tray only drops the icon.
+TEST_F(FrameTray, LosingTheTrayBringsTheWindowBack)
+{
+  Display.SetTrayPresent(true);
+  ShowActive();
+  Frame->HideToTray();
+  ASSERT_FALSE(Display.IsShown(Form->Handle()));
+  Display.SetTrayPresent(false);
+  Pump();
+  EXPECT_TRUE(Display.IsShown(Form->Handle()));
+  EXPECT_EQ(Restored, 1);
+  EXPECT_FALSE(Tray->IconVisible());
+  EXPECT_FALSE(Tray->MinimizeToTray);
+
+  Display.SetTrayPresent(true);
+  Frame->AlwaysShowInTray = true;
+  Tray->SetIconVisible(true);
+  ASSERT_TRUE(Tray->IconVisible());
+  Display.SetTrayPresent(false);
+  Pump();
+  EXPECT_FALSE(Tray->IconVisible());
+  EXPECT_EQ(Restored, 1);
+}
+
 // The tray menu: its items in the built-in texts, Restore brings the window
 // back, Close closes the form.
 TEST_F(FrameTray, TheTrayMenu)

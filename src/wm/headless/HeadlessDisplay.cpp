@@ -370,10 +370,18 @@ void THeadlessDisplay::Beep()
 
 void THeadlessDisplay::SetTrayPresent(bool present)
 {
-  std::lock_guard<std::mutex> lock(FLock);
-  FTrayPresent = present;
-  if (!present)
-    FTrayIcons.clear();
+  std::vector<HWND> lost;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FTrayPresent = present;
+    if (!present) {
+      for (const auto& [hwnd, image] : FTrayIcons)
+        lost.push_back(hwnd);
+      FTrayIcons.clear();
+    }
+  }
+  for (HWND hwnd : lost)
+    WmInput::TrayIconLost(hwnd);
 }
 
 void THeadlessDisplay::ClickTrayIcon(HWND hwnd, TMouseButton button, bool doubleClick)

@@ -44,6 +44,7 @@ public:
   void Type(const std::string& text);
   void SetApplicationFocus(bool focused);
   // Whether the desktop has a notification area (tray); none by default.
+  // Taking it away drops the icons it holds, as a tray that quits does.
   void SetTrayPresent(bool present);
   // A click on the window's tray icon; nothing when it has none.
   void ClickTrayIcon(HWND hwnd, TMouseButton button = TMouseButton::Left, bool doubleClick = false);

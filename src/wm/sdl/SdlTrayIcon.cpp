@@ -164,6 +164,17 @@ bool TSdlTrayIcons::Translate(const XEvent& event)
     if (event.xany.window != icon.Window)
       continue;
     switch (event.type) {
+    case DestroyNotify:
+    case ReparentNotify: {
+      if (event.type == ReparentNotify &&
+          event.xreparent.parent != RootWindow(icon.Display, DefaultScreen(icon.Display)))
+        break;  // docked
+      if (event.type == ReparentNotify)
+        XDestroyWindow(icon.Display, icon.Window);
+      FPending.push_back({hwnd, TMouseButton::Left, false, true});
+      FIcons.erase(hwnd);
+      return true;
+    }
     case Expose:
       if (event.xexpose.count == 0)
         Paint(icon);
@@ -206,6 +217,10 @@ void TSdlTrayIcons::Deliver()
 {
   std::vector<TClick> clicks;
   clicks.swap(FPending);
-  for (const TClick& click : clicks)
-    WmInput::TrayIconClicked(click.Hwnd, click.Button, click.Double);
+  for (const TClick& click : clicks) {
+    if (click.Lost)
+      WmInput::TrayIconLost(click.Hwnd);
+    else
+      WmInput::TrayIconClicked(click.Hwnd, click.Button, click.Double);
+  }
 }

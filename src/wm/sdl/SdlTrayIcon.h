@@ -35,6 +35,9 @@ public:
   void HideAll();
   // Paints and reads the clicks of our icon windows; false for other events.
   bool Translate(const _XEvent& event);
+  // An icon whose tray went away is destroyed by the server with the tray's
+  // window, or put back on the root window; either way it is dropped here
+  // and its window told, so the program is not left hidden with no icon.
   // Hands the clicks read so far to the window system (never from the filter).
   void Deliver();
 
@@ -54,6 +57,7 @@ private:
     HWND Hwnd;
     TMouseButton Button;
     bool Double;
+    bool Lost = false;  // the tray dropped the icon
   };
   void Paint(const TIcon& icon);
 
