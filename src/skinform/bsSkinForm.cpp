@@ -44,6 +44,7 @@ TbsSkinForm::TbsSkinForm(TComponent* owner) : TComponent(owner), FForm(dynamic_c
   FForm->SetAutoScroll(false);
   FDefaultSystemMenu = new TPopupMenu(this);
   FDefaultSystemMenu->SetPresenter(&FMenuPresenter);
+  BuildTrayMenu();
   const auto makeTimer = [this](unsigned interval, std::function<void()> tick) {
     auto* timer = new TTimer(this);
     timer->SetEnabled(false);
@@ -60,6 +61,7 @@ TbsSkinForm::TbsSkinForm(TComponent* owner) : TComponent(owner), FForm(dynamic_c
 
 TbsSkinForm::~TbsSkinForm()
 {
+  SetTrayIcon(nullptr);
   // The form may be half destroyed here (its components go before its
   // window), so the window gets no message: only the handler and the shape
   // are taken back. The platform's frame returns with the next size change.
@@ -103,6 +105,8 @@ void TbsSkinForm::Notification(TComponent* component, TOperation operation)
     FSystemMenu = nullptr;
   if (component == FSkinHint)
     FSkinHint = nullptr;
+  if (component == FTrayIcon)
+    FTrayIcon = nullptr;
 }
 
 void TbsSkinForm::SetSkinHint(TbsSkinHint* hint)

@@ -27,6 +27,7 @@
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "skinform/bsSkinHint.h"
+#include "skinform/bsTrayIcon.h"
 #include "skinctrls/bsSkinMenuPresenter.h"
 #include "vcl/Graphics.h"
 
@@ -118,6 +119,14 @@ public:
   int MaxWidth = 0;
   bool Magnetic = false;
   uint8_t MagneticSize = 5;
+  // The tray icon the frame hides to (not owned; cleared when it is
+  // destroyed). Setting it hides its icon unless AlwaysShowInTray, moves it
+  // onto the frame's form, and gives it the tray menu and RestoreFromTray
+  // as its double click when it has none of its own.
+  TbsTrayIcon* TrayIcon() const { return FTrayIcon; }
+  void SetTrayIcon(TbsTrayIcon* icon);
+  // "&Restore", "-", "&Close": built with the frame, in the built-in texts.
+  TPopupMenu* TrayMenu() const { return FTrayMenu; }
   TbsBorderIcons BorderIcons() const { return FBorderIcons; }
   // Stores the icons and replaces the objects with a new default button set.
   void SetBorderIcons(TbsBorderIcons icons);
@@ -237,7 +246,11 @@ public:
   TPoint PlaceMinimized() const;
   void SetRollUp(bool value);
   void RestoreAction();
+  // Hides the application to the tray icon. Without a tray icon component,
+  // or when the desktop has no tray, the window is minimized instead.
   void HideToTray();
+  // Shows the application again from the tray; nothing without TrayIcon.
+  void RestoreFromTray();
   // The magnetic rule: snaps the proposed rect's edges to the work area.
   TRect SnapToWorkArea(int left, int top, int width, int height);
   void ShowSystemMenuAt(TPoint screen);
@@ -254,6 +267,7 @@ protected:
 
 private:
   void InstallHandler();
+  void BuildTrayMenu();
   void DefaultHandler(TMessage& message);
   void SizeUpdate();
   void ApplyWindowAlpha(int alpha, bool layered);
@@ -279,6 +293,9 @@ private:
   TbsSkinMenuPresenter FMenuPresenter;
   TbsSkinHint* FSkinHint = nullptr;
   TbsBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize | biRollUp;
+  TbsTrayIcon* FTrayIcon = nullptr;
+  TPopupMenu* FTrayMenu = nullptr;  // owned as a component
+  bool FTrayDblClickIsOurs = false;  // the icon's OnDblClick calls this frame
   TTimer* FHoverTimer = nullptr;
   TTimer* FBlendTimer = nullptr;
   TTimer* FAnimationTimer = nullptr;

@@ -37,6 +37,10 @@ void WalkControls(TWinControl& parent, const std::function<void(TControl&)>& vis
 void TbsSkinForm::HandleMessage(TMessage& message)
 {
   const UINT msg = message.Msg;
+  if (msg == TRAYICON_CALLBACK && FTrayIcon != nullptr && FTrayIcon->Form() == FForm) {
+    FTrayIcon->HandleNotify(message);
+    return;
+  }
   switch (msg) {
   case WM_MOVE: case WM_SIZE: case WM_ACTIVATE: case WM_KILLFOCUS: case WM_CANCELMODE: case WM_MOUSEACTIVATE:
   case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case WM_NCMBUTTONDOWN: case WM_LBUTTONDOWN: case WM_RBUTTONDOWN:
@@ -76,6 +80,10 @@ void TbsSkinForm::HandleMessage(TMessage& message)
     DefaultHandler(message);
     RepaintNonClient();
     ResetObjects();
+    // The objects forgot the pointer: the one under it must be entered
+    // anew, or a window that was hidden (to the tray, say) or deactivated
+    // while the pointer sat on a button would keep that button inert.
+    HotObjectIndex = PrevHotObjectIndex = -1;
     UpdateCaptionActiveState(true);
     return;
   case WM_SETTEXT:

@@ -143,11 +143,76 @@ void TbsSkinForm::RestoreAction()
 
 void TbsSkinForm::HideToTray()
 {
-  // Without a tray icon component there is no tray to hide to: the window
-  // is minimized to the task bar instead.
-  SetWindowState(fwsMinimized);
+  // Without a tray icon component, or on a desktop without a tray, there
+  // is nowhere to hide to: the window is minimized to the task bar instead.
+  bool hidden = false;
+  if (FTrayIcon != nullptr) {
+    FTrayIcon->MinimizeToTray = true;
+    hidden = FTrayIcon->HideApplication();
+    if (!hidden)
+      FTrayIcon->MinimizeToTray = false;
+  }
+  if (!hidden)
+    SetWindowState(fwsMinimized);
   if (OnMinimizeToTray)
     OnMinimizeToTray(this);
+}
+
+void TbsSkinForm::RestoreFromTray()
+{
+  if (FTrayIcon == nullptr)
+    return;
+  FTrayIcon->MinimizeToTray = false;
+  FTrayIcon->ShowApplication();
+  if (!AlwaysShowInTray)
+    FTrayIcon->SetIconVisible(false);
+  if (OnRestoreFromTray)
+    OnRestoreFromTray(this);
+}
+
+void TbsSkinForm::SetTrayIcon(TbsTrayIcon* icon)
+{
+  if (icon == FTrayIcon)
+    return;
+  if (FTrayIcon != nullptr) {
+    RemoveFreeNotification(FTrayIcon);
+    if (FTrayDblClickIsOurs)
+      FTrayIcon->OnDblClick = nullptr;
+  }
+  FTrayDblClickIsOurs = false;
+  FTrayIcon = icon;
+  if (icon == nullptr)
+    return;
+  FreeNotification(icon);
+  // Its clicks come to the frame's window, which hands them on.
+  icon->SetForm(FForm);
+  if (!AlwaysShowInTray)
+    icon->SetIconVisible(false);
+  icon->MinimizeToTray = false;
+  if (icon->PopupMenu() == nullptr)
+    icon->SetPopupMenu(FTrayMenu);
+  if (!icon->OnDblClick) {
+    icon->OnDblClick = [this](TComponent*) { RestoreFromTray(); };
+    FTrayDblClickIsOurs = true;
+  }
+}
+
+void TbsSkinForm::BuildTrayMenu()
+{
+  FTrayMenu = new TPopupMenu(this);
+  FTrayMenu->SetPresenter(&FMenuPresenter);
+  const auto add = [this](const char* name, const std::string& caption, std::function<void()> action) {
+    auto* item = new TMenuItem(FTrayMenu);
+    item->SetName(name);
+    item->SetCaption(caption);
+    item->OnClick = [action](TComponent*) { action(); };
+    FTrayMenu->Items()->Add(item);
+    return item;
+  };
+  add("TRAY_BSF_RESTORE", "&Restore", [this] { RestoreFromTray(); });
+  add("", "-", [] {});
+  TMenuItem* close = add("TRAY_BSF_CLOSE", "&Close", [this] { FForm->Close(); });
+  close->SetShortCut(TextToShortCut("Alt+F4"));
 }
 
 TRect TbsSkinForm::SnapToWorkArea(int left, int top, int width, int height)

@@ -71,6 +71,17 @@ public:
   // switcher; `transparent` holds one flag per pixel, row by row. An empty
   // image takes the picture away.
   virtual void SetNativeIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent) = 0;
+  // The desktop's notification area (system tray). Shows a small icon for
+  // the window there and answers true; false when the desktop has no tray,
+  // and nothing is shown. Showing it again replaces the picture. A click on
+  // the icon comes back through WmInput::TrayIconClicked, an icon the tray
+  // dropped (it went away) through WmInput::TrayIconLost. The icon goes
+  // away with HideTrayIcon or when the window is destroyed.
+  virtual bool ShowTrayIcon(HWND /*hwnd*/, const TBitmap& /*image*/, const std::vector<bool>& /*transparent*/)
+  {
+    return false;
+  }
+  virtual void HideTrayIcon(HWND /*hwnd*/) {}
   // Shows the `changed` part (window coordinates) of the window's back-buffer.
   virtual void Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed) = 0;
 

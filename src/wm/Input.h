@@ -34,5 +34,10 @@ void NativeCloseRequest(HWND hwnd);
 // unless it is in that state already.
 void NativeMinimized(HWND hwnd);
 void NativeRestored(HWND hwnd);
+// The user clicked the window's tray icon (see ShowTrayIcon in wm/Window.h).
+void TrayIconClicked(HWND hwnd, TMouseButton button, bool doubleClick);
+// The tray took the window's icon away by itself (it went away): the window
+// hears it through its tray message with lParam = WM_DESTROY.
+void TrayIconLost(HWND hwnd);
 
 }  // namespace WmInput

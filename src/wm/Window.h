@@ -72,6 +72,14 @@ bool SetWindowText(HWND hwnd, const std::string& text);  // sends WM_SETTEXT
 // Hands a top-level window's icon to the display (task bar, switcher).
 // Child windows have none; the call does nothing for them.
 void SetWindowIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent);
+// The window's icon in the desktop's notification area (tray), for
+// top-level windows. A click on it posts `callbackMessage` to the window
+// with lParam = the mouse message (WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+// WM_RBUTTONUP, ...), and with lParam = WM_DESTROY once when the tray takes
+// the icon away by itself (the tray went away). False when the desktop has no tray or the window is
+// not a top-level one: nothing is shown then. The icon goes with the window.
+bool ShowTrayIcon(HWND hwnd, UINT callbackMessage, const TBitmap& image, const std::vector<bool>& transparent);
+void HideTrayIcon(HWND hwnd);
 DWORD GetWindowStyle(HWND hwnd);
 DWORD GetWindowExStyle(HWND hwnd);
 // Set the style bits as they are; call SetWindowPos with SWP_FRAMECHANGED to

@@ -207,6 +207,7 @@ void THeadlessDisplay::DestroyNativeWindow(HWND hwnd)
 {
   std::lock_guard<std::mutex> lock(FLock);
   FWindows.erase(hwnd);
+  FTrayIcons.erase(hwnd);
 }
 
 void THeadlessDisplay::SetNativeBounds(HWND hwnd, const TRect& bounds)
@@ -365,4 +366,58 @@ void THeadlessDisplay::Beep()
 {
   std::lock_guard<std::mutex> lock(FLock);
   FBeeps++;
+}
+
+void THeadlessDisplay::SetTrayPresent(bool present)
+{
+  std::vector<HWND> lost;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FTrayPresent = present;
+    if (!present) {
+      for (const auto& [hwnd, image] : FTrayIcons)
+        lost.push_back(hwnd);
+      FTrayIcons.clear();
+    }
+  }
+  for (HWND hwnd : lost)
+    WmInput::TrayIconLost(hwnd);
+}
+
+void THeadlessDisplay::ClickTrayIcon(HWND hwnd, TMouseButton button, bool doubleClick)
+{
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FTrayIcons.count(hwnd) == 0)
+      return;
+  }
+  WmInput::TrayIconClicked(hwnd, button, doubleClick);
+}
+
+bool THeadlessDisplay::HasTrayIcon(HWND hwnd) const
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  return FTrayIcons.count(hwnd) != 0;
+}
+
+TBitmap THeadlessDisplay::TrayIconImage(HWND hwnd) const
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  const auto it = FTrayIcons.find(hwnd);
+  return it == FTrayIcons.end() ? TBitmap() : it->second;
+}
+
+bool THeadlessDisplay::ShowTrayIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>&)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  if (!FTrayPresent || FWindows.count(hwnd) == 0)
+    return false;
+  FTrayIcons[hwnd] = image;
+  return true;
+}
+
+void THeadlessDisplay::HideTrayIcon(HWND hwnd)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  FTrayIcons.erase(hwnd);
 }

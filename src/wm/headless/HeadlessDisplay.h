@@ -43,6 +43,11 @@ public:
   void KeyPress(int virtualKey);
   void Type(const std::string& text);
   void SetApplicationFocus(bool focused);
+  // Whether the desktop has a notification area (tray); none by default.
+  // Taking it away drops the icons it holds, as a tray that quits does.
+  void SetTrayPresent(bool present);
+  // A click on the window's tray icon; nothing when it has none.
+  void ClickTrayIcon(HWND hwnd, TMouseButton button = TMouseButton::Left, bool doubleClick = false);
 
   // --- What the screen shows ---
   bool HasWindow(HWND hwnd) const;
@@ -59,6 +64,9 @@ public:
   // The icon the window last handed over (empty when none).
   TBitmap NativeIcon(HWND hwnd) const;
   TNativeWindowInfo NativeInfo(HWND hwnd) const;
+  // Whether the window has an icon in the tray, and its picture.
+  bool HasTrayIcon(HWND hwnd) const;
+  TBitmap TrayIconImage(HWND hwnd) const;
   // The window's pixels as last presented (window coordinates).
   TBitmap WindowPixels(HWND hwnd) const;
   TColor WindowPixel(HWND hwnd, int x, int y) const;
@@ -87,6 +95,8 @@ public:
   void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) override;
   void SetNativeAlpha(HWND hwnd, uint8_t alpha) override;
   void SetNativeIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent) override;
+  bool ShowTrayIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent) override;
+  void HideTrayIcon(HWND hwnd) override;
   void Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed) override;
   void SetCursorShape(int cursorId) override;
   void SetPointerGrab(bool grab) override;
@@ -121,5 +131,7 @@ private:
   TPoint FPointer;
   std::string FClipboard;
   int FBeeps = 0;
+  bool FTrayPresent = false;
+  std::map<HWND, TBitmap> FTrayIcons;
   int FPresents = 0;
 };

@@ -145,8 +145,12 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
       [](void* self, SDL_Event* event) -> int {
         switch (event->type) {
         case SDL_SYSWMEVENT:
-          if (event->syswm.msg != nullptr && event->syswm.msg->subsystem == SDL_SYSWM_X11)
-            static_cast<TSdlDisplay*>(self)->FPointer.Translate(event->syswm.msg->msg.x11.event);
+          if (event->syswm.msg != nullptr && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+            auto* display = static_cast<TSdlDisplay*>(self);
+            const XEvent& x11 = event->syswm.msg->msg.x11.event;
+            if (!display->FTrayIcons.Translate(x11))
+              display->FPointer.Translate(x11);
+          }
           return 0;
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
@@ -173,6 +177,7 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
       } while (SDL_PollEvent(&event));
     }
     FPointer.Deliver();
+    FTrayIcons.Deliver();
     // Focus moves between our own windows in pairs of events; the program
     // lost it only when none of its windows holds it afterwards. SDL forgets
     // the focus of a window it hides even when the server moved it to
@@ -199,6 +204,7 @@ void TSdlDisplay::Run(std::promise<std::string>& started)
   }
 
   KeepClipboard();
+  FTrayIcons.HideAll();
   for (auto& [hwnd, native] : FWindows)
     if (native.Window)
       SDL_DestroyWindow(native.Window);
@@ -379,6 +385,7 @@ void TSdlDisplay::DestroyNativeWindow(HWND hwnd)
       if (FKeyboardWindow == window)
         FKeyboardWindow = nullptr;
     }
+    FTrayIcons.Hide(hwnd);
     if (window)
       SDL_DestroyWindow(window);
   });
@@ -695,6 +702,30 @@ void TSdlDisplay::SetNativeIcon(HWND hwnd, const TBitmap& image, const std::vect
     SDL_SetWindowIcon(it->second.Window, surface);
     SDL_FreeSurface(surface);
   });
+}
+
+bool TSdlDisplay::ShowTrayIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent)
+{
+  bool shown = false;
+  Call([&] {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    std::string title;
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      auto it = FWindows.find(hwnd);
+      if (it == FWindows.end() || !X11Of(it->second.Window, display, xwindow))
+        return;
+      title = it->second.Info.Title;
+    }
+    shown = FTrayIcons.Show(display, hwnd, title, image, transparent);
+  });
+  return shown;
+}
+
+void TSdlDisplay::HideTrayIcon(HWND hwnd)
+{
+  Post([this, hwnd] { FTrayIcons.Hide(hwnd); });
 }
 
 void TSdlDisplay::Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed)

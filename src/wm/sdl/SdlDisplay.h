@@ -26,6 +26,7 @@
 #include "wm/Display.h"
 #include "wm/sdl/SdlClipboardKeeper.h"
 #include "wm/sdl/SdlPointer.h"
+#include "wm/sdl/SdlTrayIcon.h"
 
 struct SDL_Window;
 
@@ -54,6 +55,8 @@ public:
   void SetNativeShape(HWND hwnd, const std::optional<TRegion>& shape) override;
   void SetNativeAlpha(HWND hwnd, uint8_t alpha) override;
   void SetNativeIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent) override;
+  bool ShowTrayIcon(HWND hwnd, const TBitmap& image, const std::vector<bool>& transparent) override;
+  void HideTrayIcon(HWND hwnd) override;
   void Present(HWND hwnd, const TBitmap& backBuffer, const TRegion& changed) override;
 
   void SetCursorShape(int cursorId) override;
@@ -111,4 +114,5 @@ private:
   SDL_Window* FKeyboardWindow = nullptr;
   TSdlClipboardKeeper FClipboardKeeper;
   TSdlPointer FPointer;  // used on the display thread only
+  TSdlTrayIcons FTrayIcons;  // used on the display thread only
 };
