@@ -317,8 +317,9 @@ TEST_F(SkinComboBoxTest, OpenListFallsBackPartByPart)
     EXPECT_EQ(list.Height(), 8 * list.ItemHeight() + 2);
     const TRect window = GetWindowRect(list.Handle());
     const TRect bar = list.ScrollBarRect();
-    if (c.skinned)
+    if (c.skinned) {
       EXPECT_EQ(Display.ScreenPixel(window.Left + bar.Left + 5, window.Top + bar.Top + 5), SkinPixel(165, 5));
+    }
     box->SetDroppedDown(false);
     // Losing the skin gives the classic look back.
     if (c.skinned) {
@@ -454,8 +455,9 @@ TEST_F(SkinComboBoxTest, FontBoxOptionsFilterTheFamilies)
       listed.push_back(box->Items()[i]);
     EXPECT_EQ(listed, c.listed);
     const int fixed = box->Items().IndexOf("Courier New");
-    if (fixed >= 0)
+    if (fixed >= 0) {
       EXPECT_EQ(box->FamilyFlags(fixed), unsigned{ffTrueType | ffScalable | ffAnsi | ffFixedPitch});
+    }
   }
   // The shown family stays selected while it is listed.
   box->SetOptions(0);
