@@ -4,6 +4,7 @@
 
 #include "gfx/Canvas.h"
 #include "skin/bsControlRecords.h"
+#include "skin/bsResourceStrings.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsUtils.h"
 #include "skinctrls/bsSkinControl.h"
@@ -17,6 +18,7 @@ class TbsPopupListBar : public TbsSkinScrollBar {
 public:
   TbsPopupListBar() : TbsSkinScrollBar(nullptr) { SetKind(TScrollBarKind::sbVertical); }
   using TbsSkinControl::PaintImage;
+  using TbsSkinScrollBar::ShowPartStates;
 };
 
 namespace {
@@ -29,6 +31,18 @@ const TBitmap* PictureAt(const TbsSkinData* data, int index)
 }
 
 TRect Moved(const TRect& r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
+
+// The skinned bar's part for a part of the list's bar: the top arrow steps
+// back, which is the skinned bar's "down" button.
+int BarPart(TCustomListBox::TScrollPart part)
+{
+  switch (part) {
+  case TCustomListBox::TScrollPart::LineUp: return TbsSkinScrollBar::DownPart;
+  case TCustomListBox::TScrollPart::LineDown: return TbsSkinScrollBar::UpPart;
+  case TCustomListBox::TScrollPart::Thumb: return TbsSkinScrollBar::ThumbPart;
+  default: return -1;
+  }
+}
 
 }  // namespace
 
@@ -146,10 +160,81 @@ bool TbsPopupListLook::PaintScrollBar(TCustomListBox& list, TCanvas& canvas, con
 {
   if (!PrepareBar(list, bar))
     return false;
+  // The list tracks the pointer and the held part; the bar draws their looks.
+  FBar->ShowPartStates(BarPart(list.ScrollBarHotPart()), BarPart(list.ScrollBarPressedPart()));
   TBitmap image;
   FBar->PaintImage(image);
   if (image.Empty())
     return false;
   canvas.Draw(bar.Left, bar.Top, image);
   return true;
+}
+
+void TbsPopupListLook::SetCaption(const TbsPopupListCaption& caption)
+{
+  FCaption.Mode = caption.Mode;
+  FCaption.Text = caption.Text;
+  FCaption.DefaultFont.Assign(caption.DefaultFont);
+  FCaption.Alignment = caption.Alignment;
+  FCaption.UseSkinFont = caption.UseSkinFont;
+}
+
+bool TbsPopupListLook::SkinnedCaption() const
+{
+  const TbsDataSkinListBox* list = ListRecord();
+  return list != nullptr && !IsNullRect(list->CaptionRect) && PictureAt(FData, list->PictureIndex) != nullptr;
+}
+
+int TbsPopupListLook::HeaderHeight(const TCustomListBox&) const
+{
+  if (!FCaption.Mode)
+    return 0;
+  if (SkinnedCaption())
+    return RectHeight(ListRecord()->CaptionRect);
+  return FCaption.DefaultFont.Metrics().Height + 4;
+}
+
+void TbsPopupListLook::PaintHeader(TCustomListBox&, TCanvas& canvas, const TRect& rect)
+{
+  TFont font;
+  font.Assign(FCaption.DefaultFont);
+  canvas.Save();
+  canvas.IntersectClipRect(rect);
+  if (SkinnedCaption()) {
+    // The record's caption image, its ends kept and its middle stretched
+    // as the rows' images are.
+    const TbsDataSkinListBox& record = *ListRecord();
+    TBitmap bar;
+    BuildHorzThreeSliceImage(bar, record.ItemLeftOffset, record.ItemRightOffset, rect.Width(),
+                             *PictureAt(FData, record.PictureIndex), record.CaptionRect);
+    if (!bar.Empty())
+      canvas.Draw(rect.Left, rect.Top, bar);
+    if (FCaption.UseSkinFont) {
+      font.SetName(record.CaptionFontName);
+      font.SetStyle(record.CaptionFontStyle);
+      font.SetHeight(record.CaptionFontHeight);
+    }
+    font.SetColor(record.CaptionFontColor);
+  } else {
+    // A small window caption.
+    canvas.Brush().Style = TBrushStyle::bsSolid;
+    canvas.Brush().Color = clActiveCaption;
+    canvas.FillRect(rect);
+    font.SetColor(clCaptionText);
+  }
+  if (FData != nullptr && FData->ResourceStrData() != nullptr)
+    font.SetCharSet(FData->ResourceStrData()->CharSet());
+  if (!FCaption.Text.empty()) {
+    canvas.Font().Assign(font);
+    const TRect text{rect.Left + 2, rect.Top, rect.Right - 2, rect.Bottom};
+    const TSize extent = canvas.TextExtent(FCaption.Text);
+    int x = text.Left;
+    if (FCaption.Alignment == taRightJustify)
+      x = text.Right - extent.cx;
+    else if (FCaption.Alignment == taCenter)
+      x = text.Left + (text.Width() - extent.cx) / 2;
+    canvas.SetTransparentText(true);
+    canvas.TextRect(text, x, rect.Top + (rect.Height() - extent.cy) / 2, FCaption.Text);
+  }
+  canvas.Restore();
 }

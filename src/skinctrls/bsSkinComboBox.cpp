@@ -9,6 +9,7 @@
 #include "skin/bsSkinData.h"
 #include "skin/bsUtils.h"
 #include "wm/Messages.h"
+#include "wm/Window.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ template <class Base>
 TbsSkinComboLook<Base>::TbsSkinComboLook(TComponent* owner) : Base(owner), FDefaultFont(SkinDefaultFont())
 {
   this->SetTabStop(true);
+  TbsPopupListCaption caption;
+  caption.DefaultFont.Assign(SkinDefaultFont());
+  FListLook.SetCaption(caption);
   this->ListBox().SetFrameLook(&FListLook);
 }
 
@@ -106,7 +110,77 @@ template <class Base>
 void TbsSkinComboLook<Base>::SetUseSkinFont(bool value)
 {
   FUseSkinFont = value;
+  ChangeListCaption([value](TbsPopupListCaption& caption) { caption.UseSkinFont = value; });
   this->Invalidate();
+}
+
+template <class Base>
+void TbsSkinComboLook<Base>::ChangeListCaption(const std::function<void(TbsPopupListCaption&)>& change)
+{
+  TbsPopupListCaption caption = FListLook.Caption();
+  const bool shown = caption.Mode;
+  change(caption);
+  FListLook.SetCaption(caption);
+  // Without the bar before or after, the list's layout and looks stay.
+  if (shown || caption.Mode)
+    this->ListBox().FrameLookChanged();
+}
+
+// ---------------------------------------------------------------------------
+// The open list's translucency
+
+template <class Base>
+void TbsSkinComboLook<Base>::SetListAlpha(int alpha)
+{
+  TCustomListBox& list = this->ListBox();
+  if (!list.HandleAllocated())
+    return;
+  const HWND hwnd = list.Handle();
+  const DWORD ex = GetWindowExStyle(hwnd);
+  const bool layered = alpha < 255;
+  if (!layered && !(ex & WS_EX_LAYERED))
+    return;
+  SetWindowExStyle(hwnd, layered ? (ex | WS_EX_LAYERED) : (ex & ~DWORD(WS_EX_LAYERED)));
+  SetWindowAlpha(hwnd, static_cast<uint8_t>(std::clamp(alpha, 0, 255)));
+}
+
+template <class Base>
+void TbsSkinComboLook<Base>::DropDown()
+{
+  const bool translucent = (FAlphaBlend || FAlphaBlendAnimation) && SupportsLayeredAlpha();
+  if (!this->DroppedDown() && this->HandleAllocated() && this->Items().Count() > 0) {
+    // The list takes its alpha before it shows, so it never flashes opaque;
+    // every opening starts the fade afresh.
+    FFadeAlpha = FAlphaBlendAnimation ? 0 : FAlphaBlendValue;
+    if (translucent)
+      this->ListBox().HandleNeeded();
+    SetListAlpha(translucent ? FFadeAlpha : 255);
+  }
+  Base::DropDown();
+  if (translucent && FAlphaBlendAnimation && this->DroppedDown())
+    SetTimer(this->Handle(), COMBO_LIST_FADE_TIMER, ComboListFadeMs);
+}
+
+template <class Base>
+void TbsSkinComboLook<Base>::FadeStep()
+{
+  const int goal = FAlphaBlend ? FAlphaBlendValue : 255;
+  if (!this->DroppedDown() || FFadeAlpha >= goal) {
+    KillTimer(this->Handle(), COMBO_LIST_FADE_TIMER);
+    return;
+  }
+  FFadeAlpha = std::min(goal, FFadeAlpha + 2);
+  SetListAlpha(FFadeAlpha);
+  if (FFadeAlpha >= goal)
+    KillTimer(this->Handle(), COMBO_LIST_FADE_TIMER);
+}
+
+template <class Base>
+void TbsSkinComboLook<Base>::CloseUp(bool accept)
+{
+  if (this->HandleAllocated())
+    KillTimer(this->Handle(), COMBO_LIST_FADE_TIMER);
+  Base::CloseUp(accept);
 }
 
 template <class Base>
@@ -184,6 +258,10 @@ void TbsSkinComboLook<Base>::SetButtonHot(bool hot)
 template <class Base>
 void TbsSkinComboLook<Base>::WndProc(TMessage& message)
 {
+  if (message.Msg == WM_TIMER && message.WParam == COMBO_LIST_FADE_TIMER) {
+    FadeStep();
+    return;
+  }
   Base::WndProc(message);
   switch (message.Msg) {
   case WM_MOUSEMOVE:

@@ -18,6 +18,11 @@
 class TbsDataSkinComboBox;
 class TbsDataSkinListBox;
 
+// Window timer of the open list's fade-in, on the combo box's window.
+constexpr uintptr_t COMBO_LIST_FADE_TIMER = 2;
+// The fade-in raises the list's alpha by 2 per tick.
+constexpr UINT ComboListFadeMs = 10;
+
 template <class Base>
 class TbsSkinComboLook : public Base, public TbsSkinnable {
 public:
@@ -49,6 +54,42 @@ public:
   // The pointer is over the button.
   bool ButtonHot() const { return FButtonHot; }
 
+  // A translucent open list (where the platform has constant window alpha):
+  // with AlphaBlend it shows with AlphaBlendValue; with AlphaBlendAnimation
+  // it fades in from 0 by 2 per timer tick (up to 255 without AlphaBlend).
+  // Changes take effect when the list opens next.
+  bool AlphaBlend() const { return FAlphaBlend; }
+  void SetAlphaBlend(bool value) { FAlphaBlend = value; }
+  uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
+  void SetAlphaBlendValue(uint8_t value) { FAlphaBlendValue = value; }
+  bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
+  void SetAlphaBlendAnimation(bool value) { FAlphaBlendAnimation = value; }
+
+  // A caption bar over the open list's rows, showing ListBoxCaption; the
+  // list grows by the bar's height. Its look comes from the list record's
+  // caption image and font when the record has one, otherwise it is a small
+  // window caption in ListBoxDefaultCaptionFont.
+  bool ListBoxCaptionMode() const { return FListLook.Caption().Mode; }
+  void SetListBoxCaptionMode(bool value)
+  {
+    ChangeListCaption([value](TbsPopupListCaption& caption) { caption.Mode = value; });
+  }
+  const std::string& ListBoxCaption() const { return FListLook.Caption().Text; }
+  void SetListBoxCaption(const std::string& value)
+  {
+    ChangeListCaption([&value](TbsPopupListCaption& caption) { caption.Text = value; });
+  }
+  const TFont& ListBoxDefaultCaptionFont() const { return FListLook.Caption().DefaultFont; }
+  void SetListBoxDefaultCaptionFont(const TFont& font)
+  {
+    ChangeListCaption([&font](TbsPopupListCaption& caption) { caption.DefaultFont.Assign(font); });
+  }
+  TAlignment ListBoxCaptionAlignment() const { return FListLook.Caption().Alignment; }
+  void SetListBoxCaptionAlignment(TAlignment value)
+  {
+    ChangeListCaption([value](TbsPopupListCaption& caption) { caption.Alignment = value; });
+  }
+
   // With a record and UseSkinSize the skin fixes the height; without
   // UseSkinSize the control takes any height, the body stretches and the
   // button comes from the skin's "resizebutton" section.
@@ -68,6 +109,8 @@ protected:
   void Paint() override;
   void Notification(TComponent* component, TOperation operation) override;
   void WndProc(TMessage& message) override;
+  void DropDown() override;
+  void CloseUp(bool accept) override;
 
 private:
   void ReadSkinRecord();
@@ -79,6 +122,12 @@ private:
   void SetButtonHot(bool hot);
   // Hands the current skin to the open list's border and scroll bar.
   void UpdateListLook();
+  // Changes the open list's caption settings and, when the bar is or was
+  // shown, lays the list out again.
+  void ChangeListCaption(const std::function<void(TbsPopupListCaption&)>& change);
+  // The open list's window alpha (255 and not layered: opaque).
+  void SetListAlpha(int alpha);
+  void FadeStep();
 
   TbsSkinData* FSkinData = nullptr;
   TbsPopupListLook FListLook;
@@ -88,6 +137,10 @@ private:
   bool FUseSkinFont = true;
   bool FUseSkinSize = true;
   bool FButtonHot = false;
+  bool FAlphaBlend = false;
+  uint8_t FAlphaBlendValue = 0;
+  bool FAlphaBlendAnimation = false;
+  int FFadeAlpha = 0;  // the open list's alpha while it fades in
 };
 
 extern template class TbsSkinComboLook<TComboBox>;

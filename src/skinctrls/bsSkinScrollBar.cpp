@@ -413,6 +413,16 @@ void TbsSkinScrollBar::SetHoverPart(int part)
   }
 }
 
+void TbsSkinScrollBar::ShowPartStates(int hotPart, int pressedPart)
+{
+  for (int part : {ThumbPart, UpPart, DownPart}) {
+    FParts[part].MouseIn = part == hotPart;
+    FParts[part].Down = part == pressedPart;
+  }
+  FHoverPart = hotPart;
+  FPressedPart = pressedPart;
+}
+
 void TbsSkinScrollBar::ReleasePart(int part)
 {
   FParts[part].Down = false;

@@ -69,6 +69,10 @@ public:
   bool WantsKey(uint16_t key) const override;
 
 protected:
+  // Marks the part under the pointer and the part held down (-1: none) for
+  // a bar without a window of its own, which another control lays out and
+  // steers, so that it draws the same hot and pressed looks.
+  void ShowPartStates(int hotPart, int pressedPart);
   void ReadSkinRecord() override;
   void ComputeSkinSize(int& width, int& height) override;
   void DrawDefaultLook(TBitmap& bitmap) override;

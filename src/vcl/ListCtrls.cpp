@@ -387,11 +387,23 @@ int TCustomListBox::BorderWidth() const
 
 TRect TCustomListBox::BorderInsets() const
 {
-  if (FFrameLook != nullptr)
-    if (const std::optional<TRect> insets = FFrameLook->BorderInsets(*this))
-      return *insets;
   const int border = BorderWidth();
-  return {border, border, border, border};
+  TRect in{border, border, border, border};
+  if (FFrameLook != nullptr) {
+    if (const std::optional<TRect> insets = FFrameLook->BorderInsets(*this))
+      in = *insets;
+    in.Top += std::max(0, FFrameLook->HeaderHeight(*this));
+  }
+  return in;
+}
+
+TRect TCustomListBox::HeaderRect() const
+{
+  const int height = FFrameLook != nullptr ? FFrameLook->HeaderHeight(*this) : 0;
+  if (height <= 0)
+    return {};
+  const TRect in = BorderInsets();
+  return {in.Left, in.Top - height, Width() - in.Right, in.Top};
 }
 
 int TCustomListBox::VScrollBarWidth() const
@@ -633,6 +645,8 @@ void TCustomListBox::PaintFrame()
   case TListBorderStyle::lbsNone:
     break;
   }
+  if (const TRect header = HeaderRect(); !header.IsEmpty())
+    FFrameLook->PaintHeader(*this, canvas, header);
   if (!FScrollBarShown)
     return;
   const TRect bar = ScrollBarRect();
@@ -689,6 +703,7 @@ void TCustomListBox::ScrollStep(TScrollPart part)
 
 void TCustomListBox::ScrollBarPress(TPoint windowPoint)
 {
+  ScrollBarHover(windowPoint);
   const TScrollPart part = ScrollPartAt(windowPoint);
   if (part == TScrollPart::Thumb) {
     if (MaxTopIndex() > 0) {
@@ -696,6 +711,7 @@ void TCustomListBox::ScrollBarPress(TPoint windowPoint)
       ThumbGeometry(track, thumb);
       FThumbDragging = true;
       FThumbGrab = windowPoint.Y - thumb.Top;
+      InvalidateFrame();
     }
     return;
   }
@@ -704,7 +720,17 @@ void TCustomListBox::ScrollBarPress(TPoint windowPoint)
     FRepeatPart = part;
     FRepeatPoint = windowPoint;
     SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatFirstMs);
+    InvalidateFrame();
   }
+}
+
+void TCustomListBox::ScrollBarHover(TPoint windowPoint)
+{
+  const TScrollPart part = FScrollBarShown ? ScrollPartAt(windowPoint) : TScrollPart::None;
+  if (part == FHotPart)
+    return;
+  FHotPart = part;
+  InvalidateFrame();
 }
 
 void TCustomListBox::ScrollBarDrag(TPoint windowPoint)
@@ -732,6 +758,7 @@ void TCustomListBox::ScrollBarRelease()
     if (GetCapture() == Handle())
       ReleaseCapture();
   }
+  InvalidateFrame();
 }
 
 void TCustomListBox::HandleVScroll(int code, int position)
@@ -793,6 +820,7 @@ void TCustomListBox::WndProc(TMessage& message)
     const TPoint point = PointFromLParam(message.LParam);
     if (ScrollBarHeld()) {
       const TRect client = GetClientRectInWindow(Handle());
+      ScrollBarHover({point.X + client.Left, point.Y + client.Top});
       ScrollBarDrag({point.X + client.Left, point.Y + client.Top});
       return;
     }
@@ -827,6 +855,8 @@ void TCustomListBox::WndProc(TMessage& message)
     }
     break;
   case WM_CAPTURECHANGED:
+    if (ScrollBarHeld())
+      InvalidateFrame();
     FThumbDragging = false;
     if (FRepeatPart != TScrollPart::None) {
       FRepeatPart = TScrollPart::None;
@@ -1296,6 +1326,7 @@ void TCustomComboBox::CloseUp(bool accept)
   FOpenedByPress = false;
   SetAutoScroll(0);
   FList->ScrollBarRelease();
+  FList->ScrollBarHover({-1, -1});
   FList->SetVisible(false);
   if (HandleAllocated() && GetCapture() == Handle())
     ReleaseCapture();
@@ -1419,6 +1450,7 @@ void TCustomComboBox::HandleDroppedMouse(TMessage& message)
   const bool inList = listClient.Contains(listPoint);
   switch (message.Msg) {
   case WM_MOUSEMOVE:
+    FList->ScrollBarHover(listWindowPoint);
     if (FList->ScrollBarHeld()) {
       FList->ScrollBarDrag(listWindowPoint);
       return;

@@ -61,6 +61,10 @@ public:
   // bar) and the scroll bar on the list's window canvas.
   virtual bool PaintBorder(TCustomListBox&, TCanvas&) { return false; }
   virtual bool PaintScrollBar(TCustomListBox&, TCanvas&, const TRect& /*bar*/) { return false; }
+  // A bar over the rows and the scroll bar, inside the border (a caption):
+  // its height (0: none) and its drawing at rect (window coordinates).
+  virtual int HeaderHeight(const TCustomListBox&) const { return 0; }
+  virtual void PaintHeader(TCustomListBox&, TCanvas&, const TRect& /*rect*/) {}
 };
 
 // The items of a list box, kept in step with the control: every change
@@ -104,9 +108,11 @@ private:
 // The native list: a single-selection list of text items with a vertical
 // scroll bar of its own once the items do not fit.
 class TCustomListBox : public TCustomControl {
+public:
+  // The parts of the vertical scroll bar: the arrows, the track before and
+  // after the thumb, and the thumb.
   enum class TScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
 
-public:
   explicit TCustomListBox(TComponent* owner);
   ~TCustomListBox() override;
 
@@ -142,8 +148,11 @@ public:
   void SetFrameLook(TListBoxFrameLook* look);
   // The look's sizes or images changed: lays out and redraws the border.
   void FrameLookChanged();
-  // The border's widths (left, top, right, bottom) in the current look.
+  // The border's widths (left, top, right, bottom) in the current look; the
+  // top one includes the look's header bar.
   TRect BorderInsets() const;
+  // Where the look's header bar lies (window coordinates; empty without one).
+  TRect HeaderRect() const;
   // The scroll bar's width in the current look.
   int VScrollBarWidth() const;
 
@@ -174,6 +183,14 @@ public:
   void ScrollBarDrag(TPoint windowPoint);
   void ScrollBarRelease();
   bool ScrollBarHeld() const { return FThumbDragging || FRepeatPart != TScrollPart::None; }
+  // The pointer is at a window point (outside the bar: over no part); the
+  // bar redraws when the part under the pointer changes, so that a look can
+  // show it hot.
+  void ScrollBarHover(TPoint windowPoint);
+  // The part under the pointer, and the part held down (an arrow or a side
+  // of the track while it repeats, or the thumb while it is dragged).
+  TScrollPart ScrollBarHotPart() const { return FHotPart; }
+  TScrollPart ScrollBarPressedPart() const { return FThumbDragging ? TScrollPart::Thumb : FRepeatPart; }
 
 protected:
   void WndProc(TMessage& message) override;
@@ -239,6 +256,7 @@ private:
   // An arrow or the track held down: the part and where the pointer is.
   TScrollPart FRepeatPart = TScrollPart::None;
   TPoint FRepeatPoint;
+  TScrollPart FHotPart = TScrollPart::None;
   // Incremental search by typed characters.
   std::string FSearch;
   int64_t FLastTyped = 0;

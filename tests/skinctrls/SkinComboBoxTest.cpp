@@ -29,6 +29,18 @@ protected:
     sink->SetFocus();
     Pump();
   }
+  // A shown combo box of the section with count entries and index selected.
+  TbsSkinComboBox* MakeFilled(bool skinned, const char* section, int count, int index)
+  {
+    auto* box = Make<TbsSkinComboBox>(skinned);
+    box->SetSkinDataName(section);
+    box->ApplySkin();
+    for (int i = 0; i < count; ++i)
+      box->Items().Add("Entry " + std::to_string(i));
+    box->SetItemIndex(index);
+    ShowForm();
+    return box;
+  }
   // Whether the field shows text in about the colour ink (the glyphs' edges
   // are smoothed) between x0 and x1.
   bool FieldHasInk(TControl& control, int x0, int x1, TColor ink)
@@ -486,4 +498,202 @@ TEST_F(SkinComboBoxTest, FontBoxListsTheInstalledFamilies)
   EXPECT_EQ(box->Items().Count(), 0);
   box->SetDevice(TbsFontDevice::fdBoth);
   EXPECT_EQ(box->Items().Count(), static_cast<int>(listed.size()));
+}
+
+// The open list's alpha: set before it shows, raised by 2 per fade tick up
+// to AlphaBlendValue, started afresh on every opening; a list closed
+// mid-fade leaves no timer on the combo box.
+TEST_F(SkinComboBoxTest, TranslucentListFadesIn)
+{
+  Display.SetSystemVersion(5, 1);
+  auto* box = MakeFilled(true, "combobox", 3, 0);
+  box->SetAlphaBlendValue(7);
+  box->SetAlphaBlend(true);
+  const auto alpha = [&] { return Display.NativeAlpha(box->ListBox().Handle()); };
+  const auto tick = [&] {
+    Display.Advance(ComboListFadeMs);
+    Pump();
+  };
+
+  // Without the animation the list opens at the value at once.
+  box->SetDroppedDown(true);
+  Pump();
+  EXPECT_EQ(alpha(), 7);
+  EXPECT_TRUE(GetWindowExStyle(box->ListBox().Handle()) & WS_EX_LAYERED);
+  box->SetDroppedDown(false);
+
+  box->SetAlphaBlendAnimation(true);
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening == 0 ? "first opening" : "opened again");
+    box->SetDroppedDown(true);
+    EXPECT_EQ(alpha(), 0);
+    std::vector<int> steps;
+    for (int i = 0; i < 6; ++i) {
+      tick();
+      steps.push_back(alpha());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{2, 4, 6, 7, 7, 7}));  // the odd value ends the fade
+    EXPECT_FALSE(KillTimer(box->Handle(), COMBO_LIST_FADE_TIMER));
+    box->SetDroppedDown(false);
+  }
+
+  // Closed mid-fade: the timer goes with the list.
+  box->SetAlphaBlendValue(200);
+  box->SetDroppedDown(true);
+  tick();
+  tick();
+  EXPECT_EQ(alpha(), 4);
+  box->SetDroppedDown(false);
+  EXPECT_FALSE(KillTimer(box->Handle(), COMBO_LIST_FADE_TIMER));
+
+  // Switched off, the list opens opaque again.
+  box->SetAlphaBlend(false);
+  box->SetAlphaBlendAnimation(false);
+  box->SetDroppedDown(true);
+  Pump();
+  EXPECT_EQ(alpha(), 255);
+  EXPECT_FALSE(GetWindowExStyle(box->ListBox().Handle()) & WS_EX_LAYERED);
+  box->SetDroppedDown(false);
+}
+
+// Without window transparency the list stays opaque whatever is asked.
+TEST_F(SkinComboBoxTest, NoTranslucencyWithoutLayeredWindows)
+{
+  auto* box = MakeFilled(false, "combobox", 1, 0);
+  box->SetAlphaBlendValue(100);
+  box->SetAlphaBlend(true);
+  box->SetAlphaBlendAnimation(true);
+  box->SetDroppedDown(true);
+  Pump();
+  EXPECT_EQ(Display.NativeAlpha(box->ListBox().Handle()), 255);
+  EXPECT_FALSE(KillTimer(box->Handle(), COMBO_LIST_FADE_TIMER));
+  box->SetDroppedDown(false);
+}
+
+// The caption bar sits over the rows, inside the border, and the list grows
+// by its height: the list record's caption image, or a small window caption
+// in the default caption font (cell height 14 + 4) without one.
+TEST_F(SkinComboBoxTest, CaptionBarOverTheOpenList)
+{
+  struct Case {
+    const char* name;
+    bool skinned;
+    const char* section;
+    int border;     // the frame's width on every side
+    int caption;    // the bar's height
+    bool skinBar;   // drawn from the caption image
+  };
+  const Case cases[] = {
+      {"no skin", false, "combobox", 1, 18, false},
+      {"list record with a caption image", true, "combobox", 1, 20, true},
+      {"framed list without a caption image", true, "framedcombo", 3, 18, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* box = MakeFilled(c.skinned, c.section, 12, 3);
+    box->SetListBoxCaptionMode(true);
+    box->SetListBoxCaption("Pick");
+    box->SetDroppedDown(true);
+    Pump();
+    TCustomListBox& list = box->ListBox();
+    ASSERT_TRUE(box->DroppedDown());
+    const int rowHeight = list.ItemHeight();
+    EXPECT_EQ(list.Height(), 8 * rowHeight + 2 * c.border + c.caption);
+    EXPECT_EQ(list.BorderInsets(), TRect(c.border, c.border + c.caption, c.border, c.border));
+    EXPECT_EQ(list.VisibleRows(), 8);
+    const TRect header = list.HeaderRect();
+    EXPECT_EQ(header, TRect(c.border, c.border, list.Width() - c.border, c.border + c.caption));
+    // The scroll bar starts below the bar.
+    EXPECT_EQ(list.ScrollBarRect().Top, c.border + c.caption);
+
+    const TRect window = GetWindowRect(list.Handle());
+    const TPoint onBar{window.Left + header.Right - 6, window.Top + header.Top + 4};
+    const TColor barPixel = Display.ScreenPixel(onBar.X, onBar.Y);
+    if (c.skinBar) {
+      EXPECT_EQ(barPixel, SkinPixel(20, 64));
+    } else {
+      EXPECT_EQ(barPixel, ColorToRGB(clActiveCaption));
+    }
+
+    // A click on the bar chooses nothing and leaves the list open.
+    list.SetItemIndex(3);
+    Display.Press(onBar);
+    Pump();
+    Display.Release(onBar);
+    Pump();
+    EXPECT_TRUE(box->DroppedDown());
+    EXPECT_EQ(list.ItemIndex(), 3);
+    EXPECT_EQ(box->ItemIndex(), 3);
+    // The rows start right under the bar: a click on the second one chooses it.
+    const int second = list.TopIndex() + 1;
+    const TPoint secondRow{window.Left + header.Left + 10, window.Top + header.Bottom + rowHeight + 2};
+    Display.Press(secondRow);
+    Pump();
+    Display.Release(secondRow);
+    Pump();
+    EXPECT_FALSE(box->DroppedDown());
+    EXPECT_EQ(box->ItemIndex(), second);
+    delete box;
+  }
+}
+
+// The open list's skinned scroll bar shows its arrows and thumb hot under
+// the pointer and pressed while held, from the scroll bar section's images.
+TEST_F(SkinComboBoxTest, OpenListScrollBarShowsHotAndPressedParts)
+{
+  auto* box = MakeFilled(true, "framedcombo", 12, 0);
+  box->SetDroppedDown(true);
+  Pump();
+  TCustomListBox& list = box->ListBox();
+  ASSERT_TRUE(list.ScrollBarShown());
+  const TRect window = GetWindowRect(list.Handle());
+  const TRect bar = list.ScrollBarRect();
+  const auto screen = [&](int x, int y) { return TPoint{window.Left + x, window.Top + y}; };
+  const TPoint top = screen(bar.Left + 5, bar.Top + 5);
+  const TPoint bottom = screen(bar.Left + 5, bar.Bottom - 5);
+  const auto thumbAt = [&] {
+    TRect track, thumb;
+    EXPECT_TRUE(box->ListLook().ScrollBarGeometry(list, bar, track, thumb));
+    return screen(bar.Left + 5, thumb.Top + 3);
+  };
+
+  struct Case {
+    const char* name;
+    bool onThumb;
+    TPoint point;
+    bool held;
+    TPoint source;  // the skin pixel shown at the point
+  };
+  const Case cases[] = {
+      {"top arrow hot", false, top, false, {185, 25}},
+      {"bottom arrow hot", false, bottom, false, {185, 45}},
+      {"bottom arrow pressed", false, bottom, true, {185, 85}},
+      {"top arrow pressed", false, top, true, {185, 65}},
+      {"thumb hot", true, {}, false, {205, 23}},
+      {"thumb pressed", true, {}, true, {205, 43}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.SetTopIndex(2);
+    Pump();
+    const TPoint p = c.onThumb ? thumbAt() : c.point;
+    Display.MoveMouse(p);
+    Pump();
+    if (c.held) {
+      Display.Press(p);
+      Pump();
+    }
+    EXPECT_EQ(Display.ScreenPixel(p.X, p.Y), SkinPixel(c.source.X, c.source.Y));
+    if (c.held) {
+      Display.Release(p);
+      Pump();
+    }
+    ASSERT_TRUE(box->DroppedDown());
+  }
+  // Away from the bar every part shows its normal look again.
+  Display.MoveMouse(screen(bar.Left - 20, bar.Top + 5));
+  Pump();
+  EXPECT_EQ(Display.ScreenPixel(top.X, top.Y), SkinPixel(165, 5));
+  EXPECT_EQ(Display.ScreenPixel(bottom.X, bottom.Y), SkinPixel(165, 95));
+  box->SetDroppedDown(false);
 }

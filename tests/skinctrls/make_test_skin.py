@@ -120,6 +120,8 @@ def controls_picture(shift):
     p.boxed((200, 125, 220, 145), c(120, 60, 170))
     # A drop-down list's frame, 20 x 20 with a 3-pixel border.
     p.boxed((220, 0, 240, 20), c(255, 255, 255), c(200, 0, 200), 3)
+    # A drop-down list's caption bar, 40 x 20.
+    p.boxed((0, 60, 40, 80), c(250, 180, 20), c(20, 20, 20))
     return p
 
 
@@ -197,6 +199,9 @@ def description(picture, name, font_colour):
         "fontheight=12",
         "fontcolor=%d" % font_colour,
         "activefontcolor=16777215",
+        "captionrect=0,60,40,80",
+        "captionfontheight=12",
+        "captionfontcolor=16777215",
         "[combobox]",
         "pictureindex=0",
         "skinrect=160,100,220,120",
