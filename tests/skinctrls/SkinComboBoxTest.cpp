@@ -690,10 +690,23 @@ TEST_F(SkinComboBoxTest, OpenListScrollBarShowsHotAndPressedParts)
     }
     ASSERT_TRUE(box->DroppedDown());
   }
-  // Away from the bar every part shows its normal look again.
-  Display.MoveMouse(screen(bar.Left - 20, bar.Top + 5));
+  // Away from the bar every part shows its normal look again; an arrow held
+  // down looks pressed only while the pointer is on it.
+  const TPoint away = screen(bar.Left - 20, bar.Top + 5);
+  Display.MoveMouse(away);
   Pump();
   EXPECT_EQ(Display.ScreenPixel(top.X, top.Y), SkinPixel(165, 5));
   EXPECT_EQ(Display.ScreenPixel(bottom.X, bottom.Y), SkinPixel(165, 95));
+  Display.MoveMouse(bottom);
+  Display.Press(bottom);
+  Display.MoveMouse(away);
+  Pump();
+  EXPECT_EQ(Display.ScreenPixel(bottom.X, bottom.Y), SkinPixel(165, 95));
+  Display.MoveMouse(bottom);
+  Pump();
+  EXPECT_EQ(Display.ScreenPixel(bottom.X, bottom.Y), SkinPixel(185, 85));
+  Display.Release(bottom);
+  Pump();
+  EXPECT_EQ(Display.ScreenPixel(bottom.X, bottom.Y), SkinPixel(185, 45));
   box->SetDroppedDown(false);
 }
