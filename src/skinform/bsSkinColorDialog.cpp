@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 #include "skin/bsControlRecords.h"
@@ -237,6 +238,19 @@ TbsColorDialogForm::TbsColorDialogForm(const TbsSkinColorDialog& dialog) : TForm
   // The keyboard starts in the grid of basic colours.
   SetActiveControl(BasicGrid);
   FinishCreate();
+}
+
+TbsColorDialogForm::~TbsColorDialogForm()
+{
+  for (TbsSkinColorGrid* grid : {BasicGrid, CustomGrid})
+    grid->OnSelect = nullptr;
+  for (TbsSkinSpinEdit* edit : {RedEdit, GreenEdit, BlueEdit}) {
+    edit->OnChange = nullptr;
+    edit->OnEditExit = nullptr;
+  }
+  HexEdit->OnChange = nullptr;
+  HexEdit->OnExit = nullptr;
+  AddCustomButton->OnClick = nullptr;
 }
 
 void TbsColorDialogForm::SetColor(TColor color)

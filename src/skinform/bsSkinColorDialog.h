@@ -44,6 +44,9 @@ class TbsColorDialogForm : public TForm {
 public:
   // Builds the controls from the dialog's settings and custom colours.
   explicit TbsColorDialogForm(const TbsSkinColorDialog& dialog);
+  // Disconnects the controls' handlers first: a field that loses the focus
+  // while the window is freed must not reach back into this part of it.
+  ~TbsColorDialogForm() override;
 
   TColor Color() const { return FColor; }
   // Shows color (resolved to RGB) in every field.
