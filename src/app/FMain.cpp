@@ -28,6 +28,7 @@
 #include "skinctrls/bsSkinScrollBar.h"
 #include "skinctrls/bsSkinSpinEdit.h"
 #include "skinform/bsFramedSkinMessage.h"
+#include "skinform/bsSkinColorDialog.h"
 #include "skinform/bsSkinForm.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/EditCtrls.h"
@@ -111,6 +112,13 @@ void TfrmMain::CreateComponents()
   // Errors no handler catches show in the same skinned box.
   if (Application != nullptr)
     Application->SetErrorBox(msgMain);
+  // A colour box with a "Custom..." entry asks for its colour in the
+  // skinned colour dialog, on the same skin.
+  dlgColor = new TbsSkinColorDialog(this);
+  dlgColor->SetSkinData(bsSkinData1);
+  dlgColor->SetCtrlSkinData(bsSkinData1);
+  dlgColor->DefaultFont().SetHeight(15);
+  TbsSkinColorDialog::InstallAsDefaultChooser(dlgColor);
 
   // Docking runs top to bottom in creation order; the wizard bar sits above
   // the link strip, and the notebook takes what remains.

@@ -31,6 +31,7 @@ class TbsSkinStdLabel;
 class TbsCompressedStoredSkin;
 class TbsSkinData;
 class TbsSkinForm;
+class TbsSkinColorDialog;
 class TSkinFolderReload;
 
 // What the window takes from its surroundings; tests replace them.
@@ -55,6 +56,9 @@ public:
   TbsSkinData* bsSkinData1 = nullptr;
   TbsCompressedStoredSkin* bsCompressedStoredSkin1 = nullptr;
   TMessageBox* msgMain = nullptr;
+  // What the colour boxes' "Custom..." entry opens; installed as the colour
+  // boxes' default chooser for as long as the window lives.
+  TbsSkinColorDialog* dlgColor = nullptr;
   // The live reload of the skin folder given on the command line, or none.
   TSkinFolderReload* SkinFolderReload = nullptr;
 

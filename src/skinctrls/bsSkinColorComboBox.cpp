@@ -2,6 +2,7 @@
 // names them, the custom entry and the swatch-only look.
 
 #include <cctype>
+#include <utility>
 
 #include "skinctrls/bsSkinComboBox.h"
 #include "wm/Messages.h"
@@ -9,6 +10,12 @@
 namespace {
 
 void* ColorData(TColor color) { return reinterpret_cast<void*>(static_cast<uintptr_t>(color)); }
+
+TbsColorChooser& DefaultChooser()
+{
+  static TbsColorChooser chooser;
+  return chooser;
+}
 
 }  // namespace
 
@@ -115,12 +122,24 @@ void TbsSkinColorComboBox::SetNoneColorColor(TColor value)
   Invalidate();
 }
 
+void TbsSkinColorComboBox::SetDefaultColorChooser(TbsColorChooser chooser)
+{
+  DefaultChooser() = std::move(chooser);
+}
+
+const TbsColorChooser& TbsSkinColorComboBox::DefaultColorChooser()
+{
+  return DefaultChooser();
+}
+
 void TbsSkinColorComboBox::ChooseCustomColor()
 {
-  if (!HasCustomEntry() || ItemIndex() != 0 || !ColorChooser)
+  // A copy: the chooser runs a modal loop, in which the default may change.
+  const TbsColorChooser chooser = ColorChooser ? ColorChooser : DefaultChooser();
+  if (!HasCustomEntry() || ItemIndex() != 0 || !chooser)
     return;
   TColor color = ColorToRGB(Colors(0));  // system colours as the RGB they stand for
-  if (!ColorChooser(color))
+  if (!chooser(color))
     return;
   Items().SetObjects(0, ColorData(color));
   FSelectedColor = color;

@@ -242,9 +242,19 @@ public:
   // and a space before every further capital.
   static std::string EntryName(const std::string& ident, bool pretty);
 
-  // What opens when the custom entry is chosen (none: the entry keeps its
-  // colour).
+  // What opens when the custom entry is chosen; when empty, the default
+  // chooser below opens instead.
   TbsColorChooser ColorChooser;
+
+  // The chooser of every colour box whose ColorChooser is empty. The
+  // skinned colour dialog lives in a layer above this one, so this layer
+  // cannot open it itself: the program installs it here once at start-up,
+  // through TbsSkinColorDialog::InstallAsDefaultChooser
+  // (skinform/bsSkinColorDialog.h), which also removes it again when that
+  // dialog is freed. Without any chooser the custom entry keeps its colour.
+  // User-interface thread only.
+  static void SetDefaultColorChooser(TbsColorChooser chooser);
+  static const TbsColorChooser& DefaultColorChooser();
 
 protected:
   bool EntryNamesShown() const override { return FShowNames; }

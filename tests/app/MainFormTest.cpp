@@ -2,7 +2,9 @@
 // docking, branding, templates, configuration and the finish step.
 #include "vcl/VclTest.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "skinctrls/bsSkinPanel.h"
 #include "skinctrls/bsSkinScrollBar.h"
 #include "skinctrls/bsSkinSpinEdit.h"
+#include "skinform/bsSkinColorDialog.h"
 #include "support/TempFolder.h"
 #include "vcl/ClockSteps.h"
 #include "vcl/ButtonCtrls.h"
@@ -104,6 +107,38 @@ TEST_F(MainForm, StartsOnTheEmptyPageWithTheWizardBarHiddenAndItsButtonsDisabled
   EXPECT_EQ(Form->ClientHeight(), 556);
   EXPECT_EQ(Form->AppPath(), Folder.Path());
   EXPECT_TRUE(Errors.empty());
+}
+
+// The window's colour boxes have no custom entry; one that has opens the
+// window's colour dialog, on the window's skin.
+TEST_F(MainForm, ColourBoxesWithoutTheirOwnChooserOpenTheSkinnedColourDialog)
+{
+  Create();
+  SetActiveWindow(Form->Handle());
+  Pump();
+  ASSERT_NE(Form->dlgColor, nullptr);
+  EXPECT_EQ(Form->dlgColor->SkinData(), Form->bsSkinData1);
+  EXPECT_EQ(Form->dlgColor->CtrlSkinData(), Form->bsSkinData1);
+  const TbsColorChooser chooser = TbsSkinColorComboBox::DefaultColorChooser();
+  ASSERT_TRUE(chooser);
+  // Tab to the red field, one step up, Enter.
+  std::thread keys([this] {
+    for (int i = 0; i < 5000; ++i) {
+      HWND active = GetActiveWindow();
+      if (active != nullptr && GetWindowText(active) == "Color") {
+        for (int tab = 0; tab < 3; ++tab)
+          Display.KeyPress(VK_TAB);
+        Display.KeyPress(VK_UP);
+        Display.KeyPress(VK_RETURN);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  TColor color = RGB(10, 20, 30);
+  EXPECT_TRUE(chooser(color));
+  keys.join();
+  EXPECT_EQ(color, RGB(11, 20, 30));
 }
 
 TEST_F(MainForm, NavigationFollowsThePageChangedRule)
