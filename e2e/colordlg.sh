@@ -18,17 +18,8 @@ mkdir -p "$artefacts"
 source e2e/lib.sh
 start_xvfb
 
-"$demo" >"$work/demo.log" 2>&1 &
-app_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Color demo$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the demo window did not appear:"; cat "$work/demo.log"; exit 1; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+window_name='^Color demo$'
+run_program "$demo"
 demo_x=$X demo_y=$Y demo_w=$WIDTH demo_h=$HEIGHT
 
 # wait_dialog yes|no: up to 5 s for the dialog to be shown or gone.
@@ -42,7 +33,7 @@ wait_dialog() {
   done
   return 1
 }
-changes() { grep -c '^changed' "$work/demo.log" || true; }
+changes() { grep -c '^changed' "$work/corvella.log" || true; }
 
 # --- Confirmed -----------------------------------------------------------------
 xdotool key Return
@@ -65,7 +56,7 @@ fi
 sleep 0.3
 expect "OK closes the dialog" "$([ -z "$dialog" ] && echo closed || echo open)" closed
 expect "the box changed once" "$(changes)" 1
-expect "the box took the chosen colour" "$(grep '^changed' "$work/demo.log" | tail -1)" "changed #573412"
+expect "the box took the chosen colour" "$(grep '^changed' "$work/corvella.log" | tail -1)" "changed #573412"
 
 # --- Cancelled -----------------------------------------------------------------
 xdotool key Return
@@ -79,7 +70,7 @@ expect "the box did not change" "$(changes)" 1
 
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
-  cat "$work/demo.log"
+  cat "$work/corvella.log"
   exit 1
 fi
 echo "colour dialog e2e: all checks passed"
