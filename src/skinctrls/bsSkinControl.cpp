@@ -1,6 +1,7 @@
 #include "skinctrls/bsSkinControl.h"
 
 #include "gfx/Canvas.h"
+#include "skin/bsControlRecords.h"
 #include "skin/bsResourceStrings.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsUtils.h"
@@ -21,6 +22,21 @@ TbsDataSkinControl* SkinRecordAt(const TbsSkinData* data, int index)
   if (data == nullptr || index < 0 || index >= static_cast<int>(data->SkinControls.size()))
     return nullptr;
   return data->SkinControls[static_cast<size_t>(index)].get();
+}
+
+int SkinButtonHeight(const TbsSkinData* data, const std::string& name, int fallback)
+{
+  const auto* record = dynamic_cast<const TbsDataSkinButtonControl*>(SkinRecordAt(data, FindSkinRecord(data, name)));
+  return record != nullptr ? record->SkinRect.Height() : fallback;
+}
+
+void SetSkinReference(TComponent* holder, TbsSkinData*& slot, TbsSkinData* other, TbsSkinData* value)
+{
+  if (slot != nullptr && slot != other)
+    slot->RemoveFreeNotification(holder);
+  slot = value;
+  if (slot != nullptr)
+    slot->FreeNotification(holder);
 }
 
 void NotifySkinControls(TWinControl& root, unsigned message, TbsSkinData* sender)

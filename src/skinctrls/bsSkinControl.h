@@ -48,6 +48,13 @@ void NotifySkinControls(TWinControl& root, unsigned message, TbsSkinData* sender
 int FindSkinRecord(const TbsSkinData* data, const std::string& name);
 // The record at index, or null.
 TbsDataSkinControl* SkinRecordAt(const TbsSkinData* data, int index);
+// The height of the button record name of data (its SkinRect), or fallback
+// without a skin or when the record is missing or of another class.
+int SkinButtonHeight(const TbsSkinData* data, const std::string& name, int fallback);
+// Points slot at value for holder, which is told when that skin is destroyed.
+// A component that holds two skin references passes the other one: the
+// notice it still needs for that one is kept.
+void SetSkinReference(TComponent* holder, TbsSkinData*& slot, TbsSkinData* other, TbsSkinData* value);
 
 // The resizable geometry of a TbsDataSkinCustomControl record, in skin
 // picture coordinates relative to SkinRect's top-left (SkinRect itself in

@@ -144,20 +144,12 @@ TbsSkinMessage::TbsSkinMessage(TComponent* owner)
 
 void TbsSkinMessage::SetSkinData(TbsSkinData* value)
 {
-  if (FSkinData != nullptr && FSkinData != FCtrlSkinData)
-    FSkinData->RemoveFreeNotification(this);
-  FSkinData = value;
-  if (FSkinData != nullptr)
-    FSkinData->FreeNotification(this);
+  SetSkinReference(this, FSkinData, FCtrlSkinData, value);
 }
 
 void TbsSkinMessage::SetCtrlSkinData(TbsSkinData* value)
 {
-  if (FCtrlSkinData != nullptr && FCtrlSkinData != FSkinData)
-    FCtrlSkinData->RemoveFreeNotification(this);
-  FCtrlSkinData = value;
-  if (FCtrlSkinData != nullptr)
-    FCtrlSkinData->FreeNotification(this);
+  SetSkinReference(this, FCtrlSkinData, FSkinData, value);
 }
 
 void TbsSkinMessage::Notification(TComponent* component, TOperation operation)
@@ -173,14 +165,7 @@ void TbsSkinMessage::Notification(TComponent* component, TOperation operation)
 
 int TbsSkinMessage::ButtonHeight() const
 {
-  if (FCtrlSkinData == nullptr || FCtrlSkinData->IsEmpty())
-    return MessageDefaultButtonHeight;
-  const auto* record =
-      dynamic_cast<const TbsDataSkinButtonControl*>(SkinRecordAt(FCtrlSkinData, FindSkinRecord(FCtrlSkinData, FButtonSkinDataName)));
-  // A record of another class does not say how high a button is.
-  if (record == nullptr)
-    return MessageDefaultButtonHeight;
-  return record->SkinRect.Height();
+  return SkinButtonHeight(FCtrlSkinData, FButtonSkinDataName, MessageDefaultButtonHeight);
 }
 
 std::string TbsSkinMessage::Caption(const std::string& key, const std::string& builtIn) const

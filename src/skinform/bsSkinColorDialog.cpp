@@ -342,20 +342,12 @@ TbsSkinColorDialog::~TbsSkinColorDialog()
 
 void TbsSkinColorDialog::SetSkinData(TbsSkinData* value)
 {
-  if (FSkinData != nullptr && FSkinData != FCtrlSkinData)
-    FSkinData->RemoveFreeNotification(this);
-  FSkinData = value;
-  if (FSkinData != nullptr)
-    FSkinData->FreeNotification(this);
+  SetSkinReference(this, FSkinData, FCtrlSkinData, value);
 }
 
 void TbsSkinColorDialog::SetCtrlSkinData(TbsSkinData* value)
 {
-  if (FCtrlSkinData != nullptr && FCtrlSkinData != FSkinData)
-    FCtrlSkinData->RemoveFreeNotification(this);
-  FCtrlSkinData = value;
-  if (FCtrlSkinData != nullptr)
-    FCtrlSkinData->FreeNotification(this);
+  SetSkinReference(this, FCtrlSkinData, FSkinData, value);
 }
 
 void TbsSkinColorDialog::Notification(TComponent* component, TOperation operation)
@@ -371,11 +363,7 @@ void TbsSkinColorDialog::Notification(TComponent* component, TOperation operatio
 
 int TbsSkinColorDialog::ButtonHeight() const
 {
-  if (FCtrlSkinData == nullptr || FCtrlSkinData->IsEmpty())
-    return DefaultButtonHeight;
-  const auto* record = dynamic_cast<const TbsDataSkinButtonControl*>(
-      SkinRecordAt(FCtrlSkinData, FindSkinRecord(FCtrlSkinData, FButtonSkinDataName)));
-  return record != nullptr ? record->SkinRect.Height() : DefaultButtonHeight;
+  return SkinButtonHeight(FCtrlSkinData, FButtonSkinDataName, DefaultButtonHeight);
 }
 
 std::string TbsSkinColorDialog::Caption(const std::string& key, const std::string& builtIn) const
