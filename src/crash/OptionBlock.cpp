@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "base/Stream.h"
 #include "crash/ZidudaOptions.h"
@@ -20,10 +22,11 @@ uint32_t ReadLe32(const char* p)
 
 // Parses the body of a block; any failure leaves the caller's record as it
 // was, since the record is only taken over after a complete read.
-bool ParseBody(const std::string& body, TZidudaModuleOptions& options, TOptionBlock& block)
+// Reads a block's body from stream, which holds it alone. The debug data,
+// most of the body, is copied out of the stream's memory once.
+bool ParseBody(TMemoryStream& stream, TZidudaModuleOptions& options, TOptionBlock& block)
 {
   try {
-    TMemoryStream stream(body);
     TOptionBlock read;
     read.BlockVersion = stream.ReadWord();
     read.Reserved[0] = stream.ReadDWord();
@@ -34,8 +37,8 @@ bool ParseBody(const std::string& body, TZidudaModuleOptions& options, TOptionBl
     const int32_t count = stream.ReadInt32();
     if (count < 0 || count > stream.Size() - stream.Position())
       return false;
-    read.DebugData.resize(static_cast<size_t>(count));
-    stream.ReadBuffer(read.DebugData.data(), count);
+    const char* debugData = reinterpret_cast<const char*>(stream.Memory()) + stream.Position();
+    read.DebugData.assign(debugData, static_cast<size_t>(count));
     options.Assign(&loaded);
     block = std::move(read);
     return true;
@@ -78,7 +81,8 @@ bool ReadOptionBlockFromTail(const std::string& fileBytes, TZidudaModuleOptions&
   const size_t tail = OptionBlockTailSize(fileBytes);
   if (tail == 0)
     return false;
-  return ParseBody(fileBytes.substr(fileBytes.size() - tail, tail - 8), options, block);
+  TMemoryStream stream(fileBytes.data() + fileBytes.size() - tail, tail - 8);
+  return ParseBody(stream, options, block);
 }
 
 bool ReadOptionBlockFromFile(const std::string& fileName, TZidudaModuleOptions& options,
@@ -87,7 +91,7 @@ bool ReadOptionBlockFromFile(const std::string& fileName, TZidudaModuleOptions& 
   const int handle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (handle < 0)
     return false;
-  std::string body;
+  std::vector<uint8_t> body;
   bool ok = false;
   struct stat status;
   char trailer[8];
@@ -102,5 +106,8 @@ bool ReadOptionBlockFromFile(const std::string& fileName, TZidudaModuleOptions& 
     }
   }
   ::close(handle);
-  return ok && ParseBody(body, options, block);
+  if (!ok)
+    return false;
+  TMemoryStream stream(std::move(body));
+  return ParseBody(stream, options, block);
 }

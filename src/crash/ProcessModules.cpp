@@ -112,7 +112,7 @@ std::vector<TZidudaFunctionInfo> ReadElfFunctions(const std::string& fileName, u
   return functions;
 }
 
-void TProcessModules::Load(const std::string& mapsText, const std::string& executable)
+void TProcessModules::Load(const std::string& mapsText, const std::string& executable, bool readNotes)
 {
   FModules.clear();
   std::istringstream lines(mapsText);
@@ -138,7 +138,7 @@ void TProcessModules::Load(const std::string& mapsText, const std::string& execu
       if (::stat(path.c_str(), &status) == 0)
         module.Entry.Size = static_cast<uint64_t>(status.st_size);
       TModuleNote note;
-      if (ReadModuleNote(path, note)) {
+      if (readNotes && ReadModuleNote(path, note)) {
         module.Entry.Description = note.Description;
         module.Entry.Version = note.Version;
       }
@@ -158,12 +158,12 @@ void TProcessModules::Load(const std::string& mapsText, const std::string& execu
             [](const TMappedModule& a, const TMappedModule& b) { return a.Entry.Handle < b.Entry.Handle; });
 }
 
-void TProcessModules::LoadOwnProcess()
+void TProcessModules::LoadOwnProcess(bool readNotes)
 {
   char executable[4096];
   const ssize_t length = ::readlink("/proc/self/exe", executable, sizeof executable - 1);
   executable[length > 0 ? length : 0] = '\0';
-  Load(ReadFileBytes("/proc/self/maps"), executable);
+  Load(ReadFileBytes("/proc/self/maps"), executable, readNotes);
 }
 
 std::vector<TModuleEntry> TProcessModules::Entries() const

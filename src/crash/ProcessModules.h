@@ -29,9 +29,11 @@ class TDebugDataReader;
 class TProcessModules {
 public:
   // Parses the text of a maps file; `executable` is the main program's path.
-  void Load(const std::string& mapsText, const std::string& executable);
+  // With readNotes each module file is opened for its description and
+  // version; a report wants them, a look at the address ranges does not.
+  void Load(const std::string& mapsText, const std::string& executable, bool readNotes = true);
   // Reads /proc/self/maps of this process.
-  void LoadOwnProcess();
+  void LoadOwnProcess(bool readNotes = true);
 
   const std::vector<TMappedModule>& Modules() const { return FModules; }
   std::vector<TModuleEntry> Entries() const;

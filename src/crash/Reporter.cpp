@@ -444,17 +444,13 @@ bool FrameworkExceptionManager()
 
 // The executable's code, for telling a fault in the program from one in a
 // library.
-void ProgramCodeRange(const std::string& executable, uint64_t& start, uint64_t& end)
+void ProgramCodeRange(const TMappedModule& program, uint64_t& start, uint64_t& end)
 {
-  TProcessModules modules;
-  modules.LoadOwnProcess();
   start = end = 0;
-  for (const TMappedModule& module : modules.Modules())
-    if (module.Entry.FileName == executable)
-      for (const auto& [low, high] : module.CodeRanges) {
-        start = start == 0 ? low : std::min(start, low);
-        end = std::max(end, high);
-      }
+  for (const auto& [low, high] : program.CodeRanges) {
+    start = start == 0 ? low : std::min(start, low);
+    end = std::max(end, high);
+  }
 }
 
 }  // namespace
@@ -504,15 +500,19 @@ void ZezevoZivStartUp()
   if (!ReadOptionBlockFromFile(reporter->Executable, *reporter->Options, reporter->Block))
     return;  // no option block: the reporter stays passive
 
+  // Only the program's own mapping matters here: the modules' notes are read
+  // when a report lists them, not at every start.
   uint64_t codeStart = 0, codeEnd = 0;
-  ProgramCodeRange(reporter->Executable, codeStart, codeEnd);
-  if (!reporter->Block.DebugData.empty()) {
-    TProcessModules modules;
-    modules.LoadOwnProcess();
-    for (const TMappedModule& module : modules.Modules())
-      if (module.Entry.FileName == reporter->Executable)
-        reporter->DebugData = std::make_shared<TDebugDataReader>(reporter->Block.DebugData, module.Entry.Handle,
-                                                                 reporter->Block.BlockVersion);
+  TProcessModules modules;
+  modules.LoadOwnProcess(false);
+  for (const TMappedModule& module : modules.Modules()) {
+    if (module.Entry.FileName != reporter->Executable)
+      continue;
+    ProgramCodeRange(module, codeStart, codeEnd);
+    // The reader takes the debug data over; the block keeps no second copy.
+    if (!reporter->Block.DebugData.empty())
+      reporter->DebugData = std::make_shared<TDebugDataReader>(std::move(reporter->Block.DebugData),
+                                                               module.Entry.Handle, reporter->Block.BlockVersion);
   }
   reporter->Global = std::make_unique<TZidudaModuleOptionsEx>(false, std::string());
   reporter->StartDate = std::time(nullptr);
