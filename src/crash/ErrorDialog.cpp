@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr TColor CustomFace = RGB(212, 208, 200);
 constexpr TColor TransparentKey = RGB(255, 0, 255);
 constexpr uintptr_t PaintCheckTimer = 1;
 
@@ -175,6 +174,31 @@ TBitmap MonitorPicture()
   return picture;
 }
 
+TReporterForm::TReporterForm(const TZidudaModuleOptions& options, bool alwaysActive)
+    : TForm(nullptr), FCustomStyle(options.CustomStyle()), FAlwaysActive(alwaysActive)
+{
+  SetBorderStyle(FCustomStyle ? TFormBorderStyle::bsToolWindow : TFormBorderStyle::bsDialog);
+  SetFormStyle(TFormStyle::fsStayOnTop);
+  if (FCustomStyle)
+    SetColor(CustomFace);
+}
+
+void TReporterForm::WndProc(TMessage& message)
+{
+  if (FCustomStyle && message.Msg == WM_NCPAINT) {
+    PaintCustomCaption(Handle(), Caption(), FAlwaysActive || Active() || GetActiveWindow() == Handle());
+    message.Result = 0;
+    return;
+  }
+  if (FCustomStyle && message.Msg == WM_NCACTIVATE) {
+    TForm::WndProc(message);
+    PaintCustomCaption(Handle(), Caption(), message.WParam != 0);
+    message.Result = 1;
+    return;
+  }
+  TForm::WndProc(message);
+}
+
 void PaintCustomCaption(HWND window, const std::string& caption, bool active)
 {
   if (!IsWindow(window))
@@ -260,18 +284,13 @@ void SendSourceLineMessage(const std::string& unit, int32_t line)
 // TErrorDialogForm
 
 TErrorDialogForm::TErrorDialogForm(const TErrorDialogInput& input)
-    : TForm(nullptr), FInput(input), FOptions(*input.Options)
+    : TReporterForm(*input.Options), FInput(input), FOptions(*input.Options)
 {
   FSettingsFile = FInput.SettingsFile.empty() ? DialogSettingsFileName() : FInput.SettingsFile;
   FFonts = DialogFonts();
-  const bool custom = FOptions.CustomStyle();
-  SetBorderStyle(custom ? TFormBorderStyle::bsToolWindow : TFormBorderStyle::bsDialog);
   SetBorderIcons(0);  // compact: no system menu, no maximise box
-  SetFormStyle(TFormStyle::fsStayOnTop);
   SetCaption(FOptions.GetText(2));
   SetDialogFont(Font(), FFonts.Face, FFonts.Points);
-  if (custom)
-    SetColor(CustomFace);
   SetKeyPreview(true);
 
   FSendPossible = SendBoxPossible(FOptions.SendMode(), FInput.Duplicate);
@@ -608,25 +627,10 @@ void TErrorDialogForm::WndProc(TMessage& message)
       return;
     }
     break;
-  case WM_NCPAINT:
-    if (FOptions.CustomStyle()) {
-      PaintCustomCaption(Handle(), Caption(), Active() || GetActiveWindow() == Handle());
-      message.Result = 0;
-      return;
-    }
-    break;
-  case WM_NCACTIVATE:
-    if (FOptions.CustomStyle()) {
-      TForm::WndProc(message);
-      PaintCustomCaption(Handle(), Caption(), message.WParam != 0);
-      message.Result = 1;
-      return;
-    }
-    break;
   default:
     break;
   }
-  TForm::WndProc(message);
+  TReporterForm::WndProc(message);
 }
 
 TErrorDialogChoices ErrorDialog(const TErrorDialogInput& input)
@@ -658,18 +662,15 @@ TErrorDialogChoices ErrorDialog(const TErrorDialogInput& input)
 // ---------------------------------------------------------------------------
 // TRequestDialogForm
 
-TRequestDialogForm::TRequestDialogForm(const TZidudaModuleOptions& options) : TForm(nullptr), FOptions(options)
+TRequestDialogForm::TRequestDialogForm(const TZidudaModuleOptions& options)
+    : TReporterForm(options), FOptions(options)
 {
   const TDialogFonts fonts = DialogFonts();
   const bool custom = options.CustomStyle();
-  SetBorderStyle(custom ? TFormBorderStyle::bsToolWindow : TFormBorderStyle::bsDialog);
   SetBorderIcons(custom ? TBorderIcons{0} : TBorderIcons{biSystemMenu});
-  SetFormStyle(TFormStyle::fsStayOnTop);
   SetPosition(TPosition::poScreenCenter);
   SetCaption(options.GetText(59));
   SetDialogFont(Font(), fonts.Face, fonts.Points);
-  if (custom)
-    SetColor(CustomFace);
   const TUnits units = UnitsOf(Font());
   SetClientSize(units.X(316), units.Y(153));
 
@@ -714,25 +715,10 @@ void TRequestDialogForm::WndProc(TMessage& message)
       return;
     }
     break;
-  case WM_NCPAINT:
-    if (FOptions.CustomStyle()) {
-      PaintCustomCaption(Handle(), Caption(), Active() || GetActiveWindow() == Handle());
-      message.Result = 0;
-      return;
-    }
-    break;
-  case WM_NCACTIVATE:
-    if (FOptions.CustomStyle()) {
-      TForm::WndProc(message);
-      PaintCustomCaption(Handle(), Caption(), message.WParam != 0);
-      message.Result = 1;
-      return;
-    }
-    break;
   default:
     break;
   }
-  TForm::WndProc(message);
+  TReporterForm::WndProc(message);
 }
 
 std::string RequestDialog(const TZidudaModuleOptions& options, bool* shown)

@@ -81,7 +81,26 @@ void PaintCustomCaption(HWND window, const std::string& caption, bool active);
 std::string SourceLineMessage(const std::string& unit, int32_t line);
 void SendSourceLineMessage(const std::string& unit, int32_t line);
 
-class TErrorDialogForm : public TForm {
+// The face colour of the reporter's own style.
+constexpr TColor CustomFace = RGB(212, 208, 200);
+
+// A window of the reporter's dialogs: always on top, with a dialog border, or
+// in the reporter's own style (CustomStyle) a tool window in the custom face
+// colour whose caption bar and borders it draws itself.
+class TReporterForm : public TForm {
+public:
+  // alwaysActive: the own caption is drawn active whatever the activation.
+  explicit TReporterForm(const TZidudaModuleOptions& options, bool alwaysActive = false);
+
+protected:
+  void WndProc(TMessage& message) override;
+
+private:
+  bool FCustomStyle;
+  bool FAlwaysActive;
+};
+
+class TErrorDialogForm : public TReporterForm {
 public:
   explicit TErrorDialogForm(const TErrorDialogInput& input);
   ~TErrorDialogForm() override;
@@ -167,7 +186,7 @@ TErrorDialogChoices ErrorDialog(const TErrorDialogInput& input);
 std::string RequestDialog(const TZidudaModuleOptions& options, bool* shown = nullptr);
 
 // The request form, built and not shown (for the tests).
-class TRequestDialogForm : public TForm {
+class TRequestDialogForm : public TReporterForm {
 public:
   explicit TRequestDialogForm(const TZidudaModuleOptions& options);
   TMemo* Edit() const { return FEdit; }

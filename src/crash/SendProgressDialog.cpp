@@ -14,25 +14,19 @@ namespace {
 
 // Asks the dialog's thread to show the latest status and position.
 constexpr UINT RefreshMessage = WM_USER + 1235;
-constexpr TColor CustomFace = RGB(212, 208, 200);
 
-class TProgressForm : public TForm {
+class TProgressForm : public TReporterForm {
 public:
   TProgressForm(const TZidudaModuleOptions& options, std::function<void(TProgressForm&)> refresh,
                 std::function<void()> focused)
-      : TForm(nullptr), FOptions(options), FRefresh(std::move(refresh)), FFocused(std::move(focused))
+      : TReporterForm(options, true), FRefresh(std::move(refresh)), FFocused(std::move(focused))
   {
     const TDialogFonts fonts = DialogFonts();
-    const bool custom = options.CustomStyle();
-    SetBorderStyle(custom ? TFormBorderStyle::bsToolWindow : TFormBorderStyle::bsDialog);
     SetBorderIcons(0);
-    SetFormStyle(TFormStyle::fsStayOnTop);
     SetPosition(TPosition::poScreenCenter);
     SetCaption(options.GetText(53));
     Font().SetName(fonts.Face);
     Font().SetSize(fonts.Points);
-    if (custom)
-      SetColor(CustomFace);
     TBitmap scratch(1, 1);
     TCanvas canvas(scratch);
     canvas.Font().Assign(Font());
@@ -67,32 +61,17 @@ protected:
       FRefresh(*this);
       return;
     case WM_ACTIVATE:
-      TForm::WndProc(message);
+      TReporterForm::WndProc(message);
       if (LOWORD(message.WParam) != WA_INACTIVE)
         FFocused();
       return;
-    case WM_NCPAINT:
-      if (FOptions.CustomStyle()) {
-        PaintCustomCaption(Handle(), Caption(), true);
-        return;
-      }
-      break;
-    case WM_NCACTIVATE:
-      if (FOptions.CustomStyle()) {
-        TForm::WndProc(message);
-        PaintCustomCaption(Handle(), Caption(), message.WParam != 0);
-        message.Result = 1;
-        return;
-      }
-      break;
     default:
       break;
     }
-    TForm::WndProc(message);
+    TReporterForm::WndProc(message);
   }
 
 private:
-  const TZidudaModuleOptions& FOptions;
   std::function<void(TProgressForm&)> FRefresh;
   std::function<void()> FFocused;
 };
