@@ -7,24 +7,13 @@
 //
 //   shown              the window is up
 //   changed #RRGGBB    the colour box's colour changed (OnChange)
-#include <cstdio>
-#include <string>
 
-#include "base/Exception.h"
+#include "demoshell/DemoShell.h"
 #include "skinctrls/bsSkinComboBox.h"
 #include "skinform/bsSkinColorDialog.h"
 #include "skinform/bsSkinForm.h"
-#include "vcl/Forms.h"
-#include "wm/Window.h"
-#include "wm/sdl/SdlDisplay.h"
 
 namespace {
-
-void Say(const std::string& line)
-{
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
 
 class TColorDemoForm : public TForm {
 public:
@@ -55,22 +44,4 @@ public:
 
 }  // namespace
 
-int main()
-{
-  try {
-    TSdlDisplay display;
-    SetDisplay(&display);
-    {
-      TApplication application(nullptr);
-      application.Initialize();
-      application.SetTitle("Color demo");
-      application.CreateForm<TColorDemoForm>();
-      application.Run();
-    }
-    SetDisplay(nullptr);
-    return 0;
-  } catch (const Exception& error) {
-    std::fprintf(stderr, "colordemo: %s\n", error.Message().c_str());
-    return 1;
-  }
-}
+int main() { return RunDemo<TColorDemoForm>("colordemo", "Color demo"); }

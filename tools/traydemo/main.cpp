@@ -8,22 +8,12 @@
 //   hidden to tray        the tray took the icon, the window is hidden
 //   minimized             no tray: the window went to the task bar instead
 //   restored from tray    the icon's click brought the window back
-#include <cstdio>
 
-#include "base/Exception.h"
+#include "demoshell/DemoShell.h"
 #include "skinform/bsSkinForm.h"
 #include "skinform/bsTrayIcon.h"
-#include "vcl/Forms.h"
-#include "wm/Window.h"
-#include "wm/sdl/SdlDisplay.h"
 
 namespace {
-
-void Say(const char* line)
-{
-  std::printf("%s\n", line);
-  std::fflush(stdout);
-}
 
 class TTrayDemoForm : public TForm {
 public:
@@ -48,22 +38,4 @@ public:
 
 }  // namespace
 
-int main()
-{
-  try {
-    TSdlDisplay display;
-    SetDisplay(&display);
-    {
-      TApplication application(nullptr);
-      application.Initialize();
-      application.SetTitle("Tray demo");
-      application.CreateForm<TTrayDemoForm>();
-      application.Run();
-    }
-    SetDisplay(nullptr);
-    return 0;
-  } catch (const Exception& error) {
-    std::fprintf(stderr, "traydemo: %s\n", error.Message().c_str());
-    return 1;
-  }
-}
+int main() { return RunDemo<TTrayDemoForm>("traydemo", "Tray demo"); }
