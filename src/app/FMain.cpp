@@ -58,6 +58,14 @@ int SizeValue(const TbsSkinSpinEdit& spin)
                                      static_cast<double>(std::numeric_limits<int>::max())));
 }
 
+// The colour a colour box's swatch shows for its selected entry: a system
+// colour as the RGB it stands for. With no entry selected the box's
+// no-selection value stays, which the page writes as black.
+TColor ShownColor(const TbsSkinColorComboBox& box)
+{
+  return box.ItemIndex() >= 0 ? ColorToRGB(box.Selected()) : box.Selected();
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(TComponent* owner, TMainFormEnvironment environment)
@@ -538,7 +546,8 @@ void TfrmMain::btnFinishClick(TComponent*)
   services.ShowMessage = [this](const std::string& text, TMessageKind kind) {
     ShowMessageOf(text, kind == TMessageKind::Error);
   };
-  FinishPage(target, services, [](const std::string& text) { SetClipboardText(text); });
+  services.SetClipboard = [](const std::string& text) { return SetClipboardText(text); };
+  FinishPage(target, services);
 }
 
 void TfrmMain::btnHelpClick(TComponent*)
@@ -718,7 +727,15 @@ TPageSettings TfrmMain::PageSettings() const
 
 std::string TfrmMain::RenderPage() const
 {
-  return RenderTemplateFile(FAppPath + "Templates", cbxTemplates->Text(), PageSettings());
+  // A template that is missing is an error that names it: an empty page in
+  // its place would be written or copied as if it were the page.
+  TPageSettings settings = PageSettings();
+  // The page takes the colour the swatch shows; the settings file keeps the
+  // colour value itself, so a system colour loads back as the same entry.
+  settings.HColor = ShownColor(*cbxHColor);
+  settings.IColor = ShownColor(*cbxIColor);
+  settings.BColor = ShownColor(*cbxBColor);
+  return RenderTemplate(ReadFileBytes(TemplatePath(FAppPath + "Templates", cbxTemplates->Text())), settings);
 }
 
 void TfrmMain::SaveSettings()

@@ -149,6 +149,9 @@ public:
   void StartSkinFolder();
   void FillTemplateList();
   TPageSettings PageSettings() const;
+  // The page of the selected template, colours as their swatches show them.
+  // A template that cannot be read, a missing one included, raises the file
+  // error naming it.
   std::string RenderPage() const;
   void SaveSettings();
   bool LoadSettings();

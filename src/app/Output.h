@@ -14,22 +14,29 @@ struct TOutputTarget {
   bool ToFile = true;
 };
 
-// What publishing needs from the window: the rendered page and a modal box.
+// What publishing needs from the window: the rendered page, a modal box and
+// the clipboard.
 struct TOutputServices {
+  // The page; raises a stream error (EStreamError or below) naming the
+  // template file when the page cannot be made, a missing template included.
   std::function<std::string()> RenderPage;
   std::function<void(const std::string& text, TMessageKind kind)> ShowMessage;
+  // Places the text on the clipboard; false when it could not.
+  std::function<bool(const std::string& text)> SetClipboard;
 };
 
 // The output folder: program folder + "Output".
 std::string OutputFolder(const std::string& programFolder);
 
 // Creates the output folder, renders the page and, for a file, writes it with
-// CR LF line breaks. Returns the rendered text, or nothing when the output
-// folder could not be created (the error box was shown). A file that cannot
-// be written raises EFCreateError before the success message.
+// CR LF line breaks through a temporary file, so an old page of that name is
+// either replaced whole or kept. Returns the rendered text, or nothing when
+// the page could not be made or written: then an error box has named the file
+// and the system's reason, and nothing was reported as done. The saved-file
+// message comes only after the file is in place.
 std::optional<std::string> PublishPage(const TOutputTarget& target, const TOutputServices& services);
 
-// The Finish button: checks the file name in file mode, publishes, and in
-// clipboard mode hands the text to setClipboard after the message was closed.
-void FinishPage(const TOutputTarget& target, const TOutputServices& services,
-                const std::function<void(const std::string&)>& setClipboard);
+// The Finish button: checks the file name in file mode and publishes; in
+// clipboard mode the text goes onto the clipboard first, and the message
+// that it is there comes after.
+void FinishPage(const TOutputTarget& target, const TOutputServices& services);

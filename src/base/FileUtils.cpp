@@ -104,6 +104,24 @@ size_t LastSeparator(const std::string& path)
   return std::string::npos;
 }
 
+// Writes every byte to handle; 0, or the system's error code. A write that
+// takes nothing without an error means the device has no room left.
+int WriteAll(int handle, const std::string& bytes)
+{
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(handle, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return errno;
+    if (n == 0)
+      return ENOSPC;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string ProgramFolder()
@@ -271,18 +289,18 @@ void WriteFileAtomically(const std::string& fileName, const std::string& bytes)
   if (::stat(target.c_str(), &status) == 0)
     mode = status.st_mode & 07777;
   ::fchmod(handle, mode);
-  ::close(handle);
 
-  try {
-    TFileStream file(temporary, fmOpenWrite);
-    file.WriteString(bytes);
-    file.FlushToDisk();
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
+  // A full disk shows up in write, in fsync or only in close (on some file
+  // systems); each keeps the system's reason, and the temporary file goes,
+  // so the target keeps its old content and nothing half-written is left.
+  int error = WriteAll(handle, bytes);
+  if (error == 0 && ::fsync(handle) != 0)
+    error = errno;
+  if (::close(handle) != 0 && error == 0)
+    error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+    error = errno;
+  if (error != 0) {
     ::unlink(temporary.c_str());
     RaiseFileCreateError(target, error);
   }

@@ -32,7 +32,9 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 std::string ReadFileBytes(const std::string& fileName);
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
 // Writes through a temporary file in the same folder and renames it over the
-// target, so the target is either the old or the new content.
+// target, so the target is either the old or the new content. Any failure,
+// a full disk included, removes the temporary file and raises EFCreateError
+// "Cannot create file "%s". %s" with the target's name and the system's reason.
 void WriteFileAtomically(const std::string& fileName, const std::string& bytes);
 // Path parts: "\\", "/" and ":" all separate folders, so the file-name part
 // of a value written on Windows comes out right.

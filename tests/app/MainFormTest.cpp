@@ -551,6 +551,50 @@ TEST_F(MainForm, FinishWritesThePageOrPutsItOnTheClipboard)
   EXPECT_EQ(GetClipboardText(), "<title>T</title>\r\n<h1>H</h1>\r\n");
 }
 
+TEST_F(MainForm, FinishWithAMissingTemplateNamesItAndLeavesTheClipboardAlone)
+{
+  AddTemplate("offer.tem", "x");
+  Create();
+  const std::string templateFile = Folder.Path() + "Templates/Offer.tem";
+  ASSERT_TRUE(DeleteFile(templateFile));
+  SetClipboardText("kept");
+  Form->ntbMain->SetPageIndex(5);
+  Pump();
+  const std::string expected =
+      "Can't make the page from its template!\n\rCannot open file \"" + templateFile + "\". No such file or directory";
+  Click(Form->btnFinish);
+  Form->rbtClipboard->SetChecked(true);
+  Click(Form->btnFinish);
+  ASSERT_EQ(Messages->Shown.size(), 2u);
+  for (const auto& [text, type] : Messages->Shown) {
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(type, TMsgDlgType::mtError);
+  }
+  EXPECT_EQ(GetClipboardText(), "kept");
+  EXPECT_FALSE(FileExists(Folder.Path() + "Output/squeeze.htm"));
+}
+
+TEST_F(MainForm, ThePageTakesTheColourTheSwatchShowsAndTheSettingsKeepTheValue)
+{
+  AddTemplate("offer.tem", "h %%HCOLOR%% i %%ICOLOR%% b %%BCOLOR%%");
+  Create();
+  Form->cbxHColor->SetSelected(clHighlight);
+  Form->cbxIColor->SetSelected(clBtnFace);
+  Form->cbxBColor->SetSelected(clMaroon);
+  ASSERT_GE(Form->cbxHColor->ItemIndex(), 0);
+  ASSERT_GE(Form->cbxIColor->ItemIndex(), 0);
+  Form->ntbMain->SetPageIndex(5);
+  Pump();
+  Click(Form->btnFinish);
+  // Highlight's swatch is navy (10, 36, 106), button face a light grey.
+  EXPECT_EQ(TTempFolder::Read(Folder.Path() + "Output/squeeze.htm"), "h #0A246A i #D4D0C8 b #800000\r\n");
+
+  Click(Form->btnSave);
+  const std::string settings = TTempFolder::Read(Folder.Path() + "settings.dat");
+  EXPECT_NE(settings.find("<%%HColor%%>#0D0000<%%/HColor%%>"), std::string::npos);
+  EXPECT_NE(settings.find("<%%IColor%%>#0F0000<%%/IColor%%>"), std::string::npos);
+}
+
 TEST_F(MainForm, APageCanBeMadeWithTheKeyboardAlone)
 {
   AddTemplate("a.tem", "unused");

@@ -6,6 +6,7 @@
 
 #include "base/Exception.h"
 #include "base/FileUtils.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 TEST(FileUtils, LookupsIgnoreCaseInEveryComponent)
@@ -113,6 +114,36 @@ TEST(FileUtils, AtomicWriteThatCannotReplaceTheTargetRemovesItsTemporaryFile)
     EXPECT_EQ(e.Message(), "Cannot create file \"" + folder.File("target") + "\". Is a directory");
   }
   EXPECT_EQ(TTempFolder::Read(folder.File("target/inside")), "kept");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(FileUtils, AtomicWriteThatRunsOutOfRoomKeepsTheOldFileAndNamesTheReason)
+{
+  TTempFolder folder;
+  const std::string old = folder.Write("page.htm", "the old page");
+  const std::string fresh = folder.File("fresh.htm");
+  const std::string big(64 * 1024, 'x');
+  std::string replacing, creating;
+  {
+    TFileSizeLimit limit(8192);
+    try {
+      WriteFileAtomically(old, big);
+    } catch (const EFCreateError& e) {
+      replacing = e.Message();
+    }
+    try {
+      WriteFileAtomically(fresh, big);
+    } catch (const EFCreateError& e) {
+      creating = e.Message();
+    }
+  }
+  EXPECT_EQ(replacing, "Cannot create file \"" + old + "\". File too large");
+  EXPECT_EQ(creating, "Cannot create file \"" + fresh + "\". File too large");
+  EXPECT_EQ(TTempFolder::Read(old), "the old page");
+  // Neither the new name nor a temporary file is left behind.
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
     ++entries;
