@@ -103,6 +103,22 @@ dismiss
 mv "$work/Templates.away" "$work/Templates"
 click 60 $to_file
 
+# 4. A system colour: the page gets the colour its swatch shows.
+for _ in 1 2 3; do click 60 505; done     # Back to step 2
+click 670 275                        # opens the headline's colour list
+xdotool key Escape; sleep 0.3
+xdotool type --delay 50 "Highlight"; sleep 0.3
+click 290 153                        # the title field takes the focus
+shot "$work/colour.png"
+swatch=$(pixel "$work/colour.png" $((cx + 594)) $((cy + 274)))
+shown=$(printf '#%02X%02X%02X' ${swatch//,/ })
+for _ in 1 2 3; do click 180 505; done   # Next to the finish page
+finish
+dismiss
+expect "the swatch of Highlight is not the black of an unset colour" "$([ "$shown" != "#000000" ] && echo coloured || echo black)" "coloured"
+expect "the page carries the swatch's colour" "$(grep -a -c "color: $shown;" "$work/Output/squeeze.htm")" "1"
+expect "and not the colour's index" "$(grep -a -c "#0D0000" "$work/Output/squeeze.htm")" "0"
+
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
   cat "$work/corvella.log"
