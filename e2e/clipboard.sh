@@ -7,6 +7,10 @@
 # headline has an accented letter to tell them apart).
 # Without a manager the program exits at once; with a manager that never
 # answers it exits after a bounded wait.
+# Pasting works the other way: a text of 1.7 MB, which its owner hands over
+# in increments (INCR), pasted with Ctrl+V into the form code field, must be
+# the text saved in the configuration; a text above the program's limit
+# shows an error box instead of doing nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -121,6 +125,52 @@ echo "     closing took $elapsed ms with a manager that never answers"
 expect "the program ends although the manager never answers" \
   "$([ "$elapsed" != "still running" ] && echo ended || echo "$elapsed")" "ended"
 expect "the unanswered manager was asked" "$(grep -c 'left a request unanswered' "$work/manager.log")" "1"
+stop_manager
+
+# 4. A large text pasted from another program arrives whole.
+python3 - "$work/big.txt" <<'PY'
+import sys
+lines = ["%05d Über Ärger, café <input name=\"email\" value=\"x\">" % i for i in range(1, 40000)]
+open(sys.argv[1], "w", encoding="utf-8", newline="").write("\r\n".join(lines))
+PY
+expect "the pasted text is over 1.5 MB" "$([ "$(stat -c %s "$work/big.txt")" -gt 1500000 ] && echo yes || echo no)" "yes"
+start_manager --serve "$work/big.txt"
+start_program
+click 68 16                          # Start Wizard
+for _ in 1 2 3; do click 180 505; done   # Next to step 4
+click 380 300                        # the form code field
+xdotool key ctrl+v; sleep 2
+click 336 16                         # Save Configuration
+sleep 1
+xdotool key Return; sleep 0.5
+expect "the owner handed the text over in full" "$(grep -c '^served' "$work/manager.out")" "1"
+python3 - "$work/settings.dat" "$work/big.txt" >"$work/pasted.check" <<'PY' || true
+import sys
+settings = open(sys.argv[1], "rb").read().decode("cp1252")
+start = settings.index("<%%Autoresponder%%>") + len("<%%Autoresponder%%>")
+end = settings.index("<%%/Autoresponder%%>")
+print("same" if settings[start:end] == open(sys.argv[2], encoding="utf-8", newline="").read() else "different")
+PY
+expect "the pasted text is saved whole" "$(cat "$work/pasted.check")" "same"
+close_program >/dev/null
+stop_manager
+
+# 5. A text above the limit is refused with a message.
+head -c $((40 * 1024 * 1024)) /dev/zero | tr '\0' 'x' >"$work/huge.txt"
+start_manager --serve "$work/huge.txt"
+start_program
+click 68 16
+for _ in 1 2 3; do click 180 505; done
+click 380 300
+xdotool key ctrl+v
+shown=none
+for _ in $(seq 30); do
+  [ -n "$(xdotool search --onlyvisible --name '^Error' 2>/dev/null)" ] && { shown=shown; break; }
+  sleep 0.1
+done
+import -window root "$work/too-large.png"; cp "$work/too-large.png" "$artefacts/clipboard-too-large.png"
+expect "a text above the limit shows an error box" "$shown" "shown"
+kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null || true; app_pid=""
 stop_manager
 
 if [ "$failures" -ne 0 ]; then

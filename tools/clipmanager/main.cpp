@@ -16,10 +16,18 @@
 //
 // Large transfers in increments (INCR) are read as well, so a page of any
 // size survives the hand-over.
+//
+//   clipmanager --serve INPUT_FILE
+//
+// owns CLIPBOARD instead and serves the file's bytes as UTF8_STRING, as a
+// program that copied them would: a text above 256 KB goes in increments of
+// 64 KB (INCR), as large texts do between real programs. It prints "ready"
+// once it owns CLIPBOARD and "served N bytes" after each completed transfer.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -168,13 +176,115 @@ void AnswerTargets(const XSelectionRequestEvent& request, Atom second)
   Reply(request, true);
 }
 
+// Serves text to one request: whole when small, else in increments, each
+// after the requestor deleted the previous one. False when the requestor
+// stopped taking the pieces.
+bool ServeText(const XSelectionRequestEvent& request, const std::string& text)
+{
+  constexpr size_t IncrementalAbove = 256 * 1024;
+  constexpr size_t Piece = 64 * 1024;
+  if (text.size() <= IncrementalAbove) {
+    XChangeProperty(display, request.requestor, request.property, atoms.Utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    Reply(request, true);
+    return true;
+  }
+  XSelectInput(display, request.requestor, PropertyChangeMask);
+  long announced = static_cast<long>(text.size());
+  XChangeProperty(display, request.requestor, request.property, atoms.Incr, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&announced), 1);
+  Reply(request, true);
+  size_t sent = 0;
+  for (;;) {
+    XEvent event;
+    bool deleted = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!deleted) {
+      if (XCheckTypedWindowEvent(display, request.requestor, PropertyNotify, &event)) {
+        deleted = event.xproperty.atom == request.property && event.xproperty.state == PropertyDelete;
+        continue;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0)
+        break;
+      pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
+      poll(&descriptor, 1, static_cast<int>(left.count()));
+      XEventsQueued(display, QueuedAfterReading);
+    }
+    if (!deleted) {
+      XSelectInput(display, request.requestor, NoEventMask);
+      return false;
+    }
+    const size_t length = std::min(Piece, text.size() - sent);
+    XChangeProperty(display, request.requestor, request.property, atoms.Utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data() + sent), static_cast<int>(length));
+    XFlush(display);
+    if (length == 0)
+      break;
+    sent += length;
+  }
+  XSelectInput(display, request.requestor, NoEventMask);
+  XFlush(display);
+  return true;
+}
+
+// Owns CLIPBOARD and serves the file until it loses the selection.
+int Serve(const std::string& input)
+{
+  std::string text;
+  if (FILE* file = std::fopen(input.c_str(), "rb")) {
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+      text.append(buffer, n);
+    std::fclose(file);
+  } else {
+    std::fprintf(stderr, "clipmanager: cannot read %s\n", input.c_str());
+    return 1;
+  }
+  // A requestor may go away in the middle of a transfer; that ends the
+  // transfer, not the owner.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XSetSelectionOwner(display, atoms.Clipboard, window, CurrentTime);
+  if (XGetSelectionOwner(display, atoms.Clipboard) != window) {
+    std::fprintf(stderr, "clipmanager: cannot own the clipboard\n");
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == SelectionClear && event.xselectionclear.selection == atoms.Clipboard)
+      return 0;
+    if (event.type != SelectionRequest)
+      continue;
+    XSelectionRequestEvent request = event.xselectionrequest;
+    if (request.property == None)
+      request.property = request.target;
+    if (request.selection != atoms.Clipboard) {
+      Reply(request, false);
+    } else if (request.target == atoms.Targets) {
+      AnswerTargets(request, atoms.Utf8);
+    } else if (request.target == atoms.Utf8) {
+      const bool served = ServeText(request, text);
+      std::printf(served ? "served %zu bytes\n" : "gave up after %zu bytes\n", text.size());
+      std::fflush(stdout);
+    } else {
+      Reply(request, false);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+  const bool serve = argc == 3 && std::string(argv[1]) == "--serve";
   const bool silent = argc == 3 && std::string(argv[1]) == "--silent";
-  if (argc != 2 && !silent) {
-    std::fprintf(stderr, "usage: clipmanager [--silent] OUTPUT_FILE\n");
+  if (argc != 2 && !silent && !serve) {
+    std::fprintf(stderr, "usage: clipmanager [--silent] OUTPUT_FILE | --serve INPUT_FILE\n");
     return 2;
   }
   const std::string output = argv[argc - 1];
@@ -189,6 +299,8 @@ int main(int argc, char** argv)
            XInternAtom(display, "CLIPMANAGER_DATA", False)};
   window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(display, window, PropertyChangeMask);
+  if (serve)
+    return Serve(output);
   XSetSelectionOwner(display, atoms.Manager, window, CurrentTime);
   if (XGetSelectionOwner(display, atoms.Manager) != window) {
     std::fprintf(stderr, "clipmanager: another clipboard manager runs\n");

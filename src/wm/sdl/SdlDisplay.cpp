@@ -893,6 +893,26 @@ void TSdlDisplay::KeepClipboard()
 
 std::string TSdlDisplay::ClipboardText()
 {
+  // Read through a connection of our own on the calling thread: SDL takes a
+  // text in one piece only, and a large one comes in increments. The display
+  // thread stays free meanwhile, to answer when the text is our own.
+  TSelectionText selection;
+  {
+    std::lock_guard<std::mutex> lock(FSelectionLock);
+    selection = FSelectionReader.ReadClipboard(MaxClipboardBytes, std::chrono::seconds(2));
+  }
+  switch (selection.Outcome) {
+  case TSelectionText::stText:
+    return Utf8ToCp1252(selection.Bytes);
+  case TSelectionText::stTooLarge:
+    throw EInvalidOperation(Format("The clipboard holds more than %d MB of text, more than can be pasted.",
+                                   static_cast<int>(MaxClipboardBytes >> 20)));
+  case TSelectionText::stNone:
+  case TSelectionText::stNoAnswer:
+    return "";
+  case TSelectionText::stUnavailable:
+    break;
+  }
   std::string text;
   Call([&] {
     if (char* utf8 = SDL_GetClipboardText()) {

@@ -27,6 +27,7 @@
 #include "wm/sdl/SdlClipboardKeeper.h"
 #include "wm/sdl/SdlPointer.h"
 #include "wm/sdl/SdlTrayIcon.h"
+#include "wm/sdl/X11SelectionReader.h"
 
 struct SDL_Window;
 
@@ -115,4 +116,9 @@ private:
   TSdlClipboardKeeper FClipboardKeeper;
   TSdlPointer FPointer;  // used on the display thread only
   TSdlTrayIcons FTrayIcons;  // used on the display thread only
+  // The clipboard's text is read on the asking thread, one at a time; a text
+  // above the limit is refused rather than held in memory.
+  static constexpr size_t MaxClipboardBytes = size_t{32} << 20;
+  std::mutex FSelectionLock;
+  TX11SelectionReader FSelectionReader;
 };
