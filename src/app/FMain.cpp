@@ -727,14 +727,14 @@ TPageSettings TfrmMain::PageSettings() const
 
 std::string TfrmMain::RenderPage() const
 {
-  // A template that is missing is an error that names it: an empty page in
-  // its place would be written or copied as if it were the page.
-  TPageSettings settings = PageSettings();
   // The page takes the colour the swatch shows; the settings file keeps the
   // colour value itself, so a system colour loads back as the same entry.
+  TPageSettings settings = PageSettings();
   settings.HColor = ShownColor(*cbxHColor);
   settings.IColor = ShownColor(*cbxIColor);
   settings.BColor = ShownColor(*cbxBColor);
+  // A template that is missing is an error that names it: an empty page in
+  // its place would be written or copied as if it were the page.
   return RenderTemplate(ReadFileBytes(TemplatePath(FAppPath + "Templates", cbxTemplates->Text())), settings);
 }
 
