@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "gfx/Canvas.h"
+#include "gfx/TextPlacement.h"
 #include "skin/bsControlRecords.h"
 #include "skin/bsResourceStrings.h"
 #include "skin/bsSkinData.h"
@@ -350,8 +351,7 @@ void TbsSkinComboLook<Base>::DrawEntry(TCanvas& canvas, int index, const std::st
   if (text.empty())
     return;
   canvas.SetTransparentText(true);
-  const int y = rect.Top + (rect.Height() - canvas.TextHeight("Wg")) / 2;
-  canvas.TextRect(rect, left, y, text);
+  canvas.TextRect(rect, left, CenteredTextTop(canvas, rect), text);
 }
 
 template <class Base>
