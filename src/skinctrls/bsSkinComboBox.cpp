@@ -257,6 +257,58 @@ void TbsSkinComboLook<Base>::SetButtonHot(bool hot)
 }
 
 template <class Base>
+void TbsSkinComboLook<Base>::DefaultHandler(TMessage& message)
+{
+  if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN) {
+    const bool alt = message.Msg == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0;
+    if (HandleSkinKey(static_cast<uint16_t>(message.WParam), alt))
+      return;
+  }
+  Base::DefaultHandler(message);
+}
+
+template <class Base>
+bool TbsSkinComboLook<Base>::HandleSkinKey(uint16_t key, bool alt)
+{
+  const bool open = this->DroppedDown();
+  switch (key) {
+  case VK_UP:
+  case VK_LEFT:
+    if (!alt)
+      return false;
+    if (open)
+      this->SetDroppedDown(false);
+    return true;
+  case VK_DOWN:
+  case VK_RIGHT:
+    if (!alt)
+      return false;
+    if (!open)
+      this->SetDroppedDown(true);
+    return true;
+  case VK_PRIOR:
+  case VK_NEXT: {
+    const int count = this->Items().Count();
+    if (count == 0)
+      return true;
+    const int index = open ? this->ListBox().ItemIndex() : this->ItemIndex();
+    const int target = key == VK_PRIOR ? std::max(0, index - this->DropDownCount() - 1)
+                                       : std::min(count - 1, index + this->DropDownCount() - 1);
+    if (target < 0)
+      return true;
+    // The open list only moves its highlight; the closed field selects.
+    if (open)
+      this->ListBox().SetItemIndex(target);
+    else
+      this->SelectByUser(target);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+template <class Base>
 void TbsSkinComboLook<Base>::WndProc(TMessage& message)
 {
   if (message.Msg == WM_TIMER && message.WParam == COMBO_LIST_FADE_TIMER) {
