@@ -1,6 +1,7 @@
 // Drawing costs that the skin engine pays on every paint: building a window
 // shape from a mask's pixel runs, clipping through it, stretching skin
-// pictures, and drawing captions.
+// pictures, drawing captions, and opening a font at a size not used before
+// (which measures how far its characters rise above the cell).
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,21 @@ void DrawCaption(benchmark::State& state)
     canvas.DrawText("Squeeze Page Builder - Step 2 of 4", rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 BENCHMARK(DrawCaption);
+
+void OpenFontAtNewSize(benchmark::State& state)
+{
+  // Heights cycle through more sizes than the face cache keeps, so every
+  // face is opened anew.
+  int height = 8;
+  for (auto _ : state) {
+    TFont font;
+    font.SetName("Arial");
+    font.SetHeight(height);
+    benchmark::DoNotOptimize(font.Metrics());
+    height = height >= 200 ? 8 : height + 1;
+  }
+}
+BENCHMARK(OpenFontAtNewSize);
 
 }  // namespace
 

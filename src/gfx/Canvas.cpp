@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gfx/FontFace.h"
+#include "gfx/TextPlacement.h"
 
 namespace {
 
@@ -575,7 +576,9 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags)
     for (TTextLine& line : lines)
       EndEllipsis(line, maxWidth, *face);
 
-  const int totalHeight = lineHeight * static_cast<int>(lines.size());
+  // Room above the first line for the characters that rise above the cell.
+  const int overhang = lines.empty() ? 0 : face->TopOverhang();
+  const int totalHeight = lineHeight * static_cast<int>(lines.size()) + overhang;
   if (flags & DT_CALCRECT) {
     int widest = 0;
     for (const TTextLine& line : lines)
@@ -585,10 +588,10 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags)
     return totalHeight;
   }
 
-  int y = rect.Top;
+  int y = rect.Top + overhang;
   if (flags & DT_SINGLELINE) {
     if (flags & DT_VCENTER)
-      y = rect.Top + (rect.Height() - lineHeight) / 2;
+      y = ::CenteredTextTop(*this, rect);
     else if (flags & DT_BOTTOM)
       y = rect.Bottom - lineHeight;
   }

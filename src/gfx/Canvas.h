@@ -123,15 +123,15 @@ public:
   TSize TextExtent(const std::string& text);
   int TextWidth(const std::string& text) { return TextExtent(text).cx; }
   int TextHeight(const std::string& text) { return TextExtent(text).cy; }
-  // Formatted text in a rectangle with the DT_ flags; returns the text height
-  // (lines times the cell height). Lines break at CR LF, lone CR and lone LF
-  // unless DT_SINGLELINE; DT_WORDBREAK breaks at blanks to fit the width (a
-  // word longer than the width stays whole); DT_VCENTER and DT_BOTTOM apply
-  // to single lines only; DT_END_ELLIPSIS cuts each line that is too wide and
-  // ends it with "..."; "&x" underlines x and "&&" shows "&" unless
-  // DT_NOPREFIX. The text is clipped to rect unless DT_NOCLIP.
-  // With DT_CALCRECT it only measures: rect keeps its top-left and gets the
-  // width of the widest line and the height of all lines.
+  // Formatted text in a rectangle with the DT_ flags; returns the text height:
+  // lines times the cell height, plus the font's TopOverhang, the room left
+  // above the first line for tall accents. Lines break at CR LF, lone CR and
+  // lone LF unless DT_SINGLELINE; DT_WORDBREAK breaks at blanks to fit the
+  // width (a word longer than the width stays whole); DT_VCENTER (as
+  // CenteredTextTop) and DT_BOTTOM apply to single lines only; DT_END_ELLIPSIS
+  // cuts each too wide line and ends it with "..."; "&x" underlines x and "&&"
+  // shows "&" unless DT_NOPREFIX. The text is clipped to rect unless DT_NOCLIP.
+  // With DT_CALCRECT it only measures (rect keeps its top-left, gets the size).
   int DrawText(const std::string& text, TRect& rect, unsigned flags);
 
   // Bitmap copies: source pixels into the logical rectangle, stretched with

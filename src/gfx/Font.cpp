@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -82,9 +83,9 @@ public:
       return found->second;
     TrimFaces(dropped);
     std::shared_ptr<TFontFace> face(new TFontFace);
-    Open(*face, resolved, height);
     face->FEmbolden = std::get<3>(key);
     face->FOblique = std::get<4>(key);
+    Open(*face, resolved, height);
     FFaces.emplace(key, face);
     return face;
   }
@@ -363,6 +364,33 @@ private:
       face.FStrikeOutThickness = std::max(1, static_cast<int>(std::lround(os2->yStrikeoutSize * scale)));
     }
     face.FStrikeOutOffset = -static_cast<int>(std::lround(strikePosition + face.FStrikeOutThickness / 2.0));
+    // A symbol font may hold a glyph far beyond its cell; such a glyph is
+    // clipped rather than pushing every line of text down.
+    face.FTopOverhang = std::clamp(InkAscent(face) - metrics.Ascent, 0, metrics.Height / 2);
+  }
+
+  // The highest row any Windows-1252 character reaches above the baseline,
+  // measured on the hinted outlines the glyphs are rendered from (a rendered
+  // glyph's top row is the outline's top rounded up). Called under the lock,
+  // on a face that is sized.
+  static int InkAscent(const TFontFace& face)
+  {
+    FT_Face ftFace = static_cast<FT_Face>(face.FFace);
+    FT_Pos highest = 0;
+    for (int c = 0x21; c <= 0xFF; ++c) {
+      const FT_UInt index = FT_Get_Char_Index(ftFace, Cp1252CodePoint(static_cast<uint8_t>(c)));
+      if (index == 0 || FT_Load_Glyph(ftFace, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+        continue;
+      FT_GlyphSlot slot = ftFace->glyph;
+      if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+        continue;
+      if (face.FEmbolden)
+        FT_GlyphSlot_Embolden(slot);
+      FT_BBox box;
+      FT_Outline_Get_CBox(&slot->outline, &box);
+      highest = std::max(highest, box.yMax);
+    }
+    return static_cast<int>((highest + 63) >> 6);
   }
 
   std::mutex FLock;

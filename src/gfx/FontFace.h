@@ -51,6 +51,13 @@ public:
   int StrikeOutOffset() const { return FStrikeOutOffset; }
   int StrikeOutThickness() const { return FStrikeOutThickness; }
 
+  // Rows above the cell's top that the tallest character reaches: hinting
+  // rounds outlines outward, so the accents on capitals (A with ring or
+  // diaeresis, E acute) can rise above the ascent; 0 when every character
+  // stays inside its cell. Text placed at the top of a box needs this much
+  // room above its cell.
+  int TopOverhang() const { return FTopOverhang; }
+
 private:
   friend class TFontEngine;
   TFontFace() = default;
@@ -66,5 +73,6 @@ private:
   int FUnderlineThickness = 1;
   int FStrikeOutOffset = 0;
   int FStrikeOutThickness = 1;
+  int FTopOverhang = 0;
   std::array<std::unique_ptr<TGlyph>, 256> FGlyphs;
 };

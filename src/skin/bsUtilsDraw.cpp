@@ -3,6 +3,7 @@
 // draws in the colour it is given and restores the state.
 
 #include "gfx/Canvas.h"
+#include "gfx/TextPlacement.h"
 #include "skin/bsUtils.h"
 
 namespace {
@@ -121,8 +122,7 @@ void DrawTextInRect(TCanvas& canvas, const std::string& text, const TRect& r, in
 {
   if (canvas.Brush().Style != TBrushStyle::bsClear)
     canvas.FillRect(r);
-  const int y = r.Top + RectHeight(r) / 2 - canvas.TextHeight(text) / 2;
-  canvas.TextRect(r, r.Left + 2 + offset, y, text);
+  canvas.TextRect(r, r.Left + 2 + offset, CenteredTextTop(canvas, r), text);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/Canvas.h"
+#include "gfx/TextPlacement.h"
 #include "skin/bsControlRecords.h"
 #include "skin/bsResourceStrings.h"
 #include "skin/bsSkinData.h"
@@ -234,7 +235,7 @@ void TbsPopupListLook::PaintHeader(TCustomListBox&, TCanvas& canvas, const TRect
     else if (FCaption.Alignment == taCenter)
       x = text.Left + (text.Width() - extent.cx) / 2;
     canvas.SetTransparentText(true);
-    canvas.TextRect(text, x, rect.Top + (rect.Height() - extent.cy) / 2, FCaption.Text);
+    canvas.TextRect(text, x, CenteredTextTop(canvas, rect), FCaption.Text);
   }
   canvas.Restore();
 }

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "gfx/Canvas.h"
+#include "gfx/TextPlacement.h"
 #include "skin/bsControlRecords.h"
 #include "skin/bsResourceStrings.h"
 #include "skin/bsSkinData.h"
@@ -256,6 +257,58 @@ void TbsSkinComboLook<Base>::SetButtonHot(bool hot)
 }
 
 template <class Base>
+void TbsSkinComboLook<Base>::DefaultHandler(TMessage& message)
+{
+  if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN) {
+    const bool alt = message.Msg == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0;
+    if (HandleSkinKey(static_cast<uint16_t>(message.WParam), alt))
+      return;
+  }
+  Base::DefaultHandler(message);
+}
+
+template <class Base>
+bool TbsSkinComboLook<Base>::HandleSkinKey(uint16_t key, bool alt)
+{
+  const bool open = this->DroppedDown();
+  switch (key) {
+  case VK_UP:
+  case VK_LEFT:
+    if (!alt)
+      return false;
+    if (open)
+      this->SetDroppedDown(false);
+    return true;
+  case VK_DOWN:
+  case VK_RIGHT:
+    if (!alt)
+      return false;
+    if (!open)
+      this->SetDroppedDown(true);
+    return true;
+  case VK_PRIOR:
+  case VK_NEXT: {
+    const int count = this->Items().Count();
+    if (count == 0)
+      return true;
+    const int index = open ? this->ListBox().ItemIndex() : this->ItemIndex();
+    const int target = key == VK_PRIOR ? std::max(0, index - this->DropDownCount() - 1)
+                                       : std::min(count - 1, index + this->DropDownCount() - 1);
+    if (target < 0)
+      return true;
+    // The open list only moves its highlight; the closed field selects.
+    if (open)
+      this->ListBox().SetItemIndex(target);
+    else
+      this->SelectByUser(target);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+template <class Base>
 void TbsSkinComboLook<Base>::WndProc(TMessage& message)
 {
   if (message.Msg == WM_TIMER && message.WParam == COMBO_LIST_FADE_TIMER) {
@@ -350,8 +403,7 @@ void TbsSkinComboLook<Base>::DrawEntry(TCanvas& canvas, int index, const std::st
   if (text.empty())
     return;
   canvas.SetTransparentText(true);
-  const int y = rect.Top + (rect.Height() - canvas.TextHeight("Wg")) / 2;
-  canvas.TextRect(rect, left, y, text);
+  canvas.TextRect(rect, left, CenteredTextTop(canvas, rect), text);
 }
 
 template <class Base>

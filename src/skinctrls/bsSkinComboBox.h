@@ -109,10 +109,16 @@ protected:
   void Paint() override;
   void Notification(TComponent* component, TOperation operation) override;
   void WndProc(TMessage& message) override;
+  void DefaultHandler(TMessage& message) override;
   void DropDown() override;
   void CloseUp(bool accept) override;
 
 private:
+  // The skinned combo box's own keys: Alt+Up and Alt+Left close an open list
+  // without taking its highlight, Alt+Down and Alt+Right only open a closed
+  // one; Page Up goes DropDownCount + 1 entries back, Page Down
+  // DropDownCount - 1 forward. False for the keys the framework handles.
+  bool HandleSkinKey(uint16_t key, bool alt);
   void ReadSkinRecord();
   void PaintSkin(const TbsDataSkinComboBox& record, const TBitmap& picture);
   // The shown entry (or the kept text) in rect with the canvas' font.

@@ -129,8 +129,12 @@ void TbsSkinMemo::SyncScrollBar()
     FSyncing = false;
     return;
   }
+  // The lines shown whole: those of the text rectangle, which leaves room
+  // above the first line for tall accents.
   const int textHeight = Font().Face()->Metrics().Height;
-  const int visible = textHeight > 0 ? ClientHeight() / textHeight : 1;
+  TRect textRect;
+  Perform(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&textRect));
+  const int visible = textHeight > 0 ? textRect.Height() / textHeight : 1;
   const int lines = static_cast<int>(Perform(EM_GETLINECOUNT));
   const int first = static_cast<int>(Perform(EM_GETFIRSTVISIBLELINE));
   if (visible < lines) {

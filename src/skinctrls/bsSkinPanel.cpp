@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/Canvas.h"
+#include "gfx/TextPlacement.h"
 #include "skin/bsControlRecords.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsSkinSections.h"
@@ -239,7 +240,7 @@ void TbsSkinPanel::DrawCaptionText(TCanvas& canvas, TRect r, TAlignment alignmen
     x = r.Right - w;
   else if (alignment == taCenter)
     x = r.Left + leftPad + r.Width() / 2 - w / 2;
-  const int y = r.Top + r.Height() / 2 - text.cy / 2;
+  const int y = CenteredTextTop(canvas, r);
   if (glyphWidth > 0) {
     const int frame = !Enabled() && FNumGlyphs == 2 ? 2 : 1;
     DrawGlyphFrame(canvas, x, r.Top + r.Height() / 2 - FGlyph.Height() / 2, frame, FNumGlyphs, FGlyph);

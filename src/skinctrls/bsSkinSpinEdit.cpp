@@ -285,6 +285,7 @@ void TbsSkinNumEdit::DoEnter()
 void TbsSkinNumEdit::DoExit()
 {
   TCustomEdit::DoExit();
+  FSpin.ShowUsedValue();
   FSpin.SetActiveFlag(FSpin.FEditFocused, false);
   if (FSpin.OnEditExit)
     FSpin.OnEditExit(&FSpin);
@@ -299,8 +300,9 @@ void TbsSkinNumEdit::MouseEnter()
 void TbsSkinNumEdit::MouseLeave()
 {
   TCustomEdit::MouseLeave();
-  // The pointer may go on into the spin edit's buttons; the spin edit
-  // clears the hover when it leaves the whole control.
+  // The pointer may go on into the spin edit's buttons: the hover ends only
+  // when it has left the whole control.
+  FSpin.HoverLeft();
 }
 
 void TbsSkinNumEdit::WndProc(TMessage& message)
@@ -734,13 +736,32 @@ void TbsSkinSpinEdit::MouseLeave()
 {
   TbsSkinCustomControl::MouseLeave();
   FButtons.Leave();
+  HoverLeft();
+}
+
+void TbsSkinSpinEdit::HoverLeft()
+{
   if (FEditor == nullptr)
     return;
-  // Still over the field inside: the hover stays.
-  const TPoint local = FEditor->ScreenToClient(GetCursorPos());
-  const bool overEditor = FEditor->ClientRect().Contains(local);
-  if (!overEditor && !FEditFocused)
+  // Still over the field inside or over the buttons: the hover stays. The
+  // focus does not keep it: the focused look is the focus flag's, and a
+  // hover kept past the focus would leave the field looking active.
+  const TPoint point = GetCursorPos();
+  const bool overEditor = FEditor->ClientRect().Contains(FEditor->ScreenToClient(point));
+  const bool overControl = ClientRect().Contains(ScreenToClient(point));
+  if (!overEditor && !overControl)
     SetActiveFlag(FEditHover, false);
+}
+
+void TbsSkinSpinEdit::ShowUsedValue()
+{
+  if (FEditor == nullptr)
+    return;
+  // A text that is no number ("", "-") or that could not be taken (too many
+  // digits) gives way to the value the control holds.
+  const std::string shown = FormatValue(FValue);
+  if (FEditor->Text() != shown)
+    WriteText(shown);
 }
 
 void TbsSkinSpinEdit::WndProc(TMessage& message)

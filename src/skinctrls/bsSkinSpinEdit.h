@@ -169,6 +169,12 @@ private:
   void UpdateEditorFont();
   void UpdateTextColor();
   void SetActiveFlag(bool& flag, bool value);
+  // The pointer left the field or the control: the hover ends once it is
+  // over neither.
+  void HoverLeft();
+  // On leaving the field: the text shows the value the control holds, so the
+  // number seen is the number used.
+  void ShowUsedValue();
   void WriteText(const std::string& text);
 
   TbsSkinNumEdit* FEditor = nullptr;

@@ -8,6 +8,9 @@ void TbsFramedSkinMessage::FrameMessageForm(TbsMessageForm& form)
 {
   const TRect client = form.ClientRect();
   auto* frame = new TbsSkinForm(&form);
+  // A message box is closed by its own buttons (Enter, Escape): the caption
+  // shows none of the frame's buttons.
+  frame->HideCaptionButtons = true;
   frame->SetBorderIcons(biSystemMenu);
   frame->SetSkinData(SkinData());
   frame->SetMenusSkinData(SkinData());

@@ -627,6 +627,10 @@ TRect TCustomEdit::FormatRect()
   TRect rect = client;
   rect.Left = std::min(client.Right, client.Left + FLeftMargin);
   rect.Right = std::max(rect.Left, client.Right - FRightMargin);
+  // The first line starts low enough for the accents that rise above its
+  // cell, as far as the client area has room for them below a whole line.
+  const int lineHeight = LineHeight();
+  rect.Top += std::clamp(client.Height() - lineHeight, 0, FFace->TopOverhang());
   return rect;
 }
 
@@ -902,7 +906,9 @@ void TCustomEdit::PaintWindow(TCanvas& canvas)
   canvas.SetTransparentText(true);
   const TRect rect = FormatRect();
   canvas.Save();
-  canvas.IntersectClipRect(rect);
+  // Characters that rise above a line's cell are drawn into the room above
+  // the first line (the lines below reach into the line above them).
+  canvas.IntersectClipRect({rect.Left, rect.Top - FFace->TopOverhang(), rect.Right, rect.Bottom});
   const int lineHeight = LineHeight();
   const int count = static_cast<int>(FLines.size());
   int y = rect.Top;

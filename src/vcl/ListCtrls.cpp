@@ -9,6 +9,7 @@
 #include "base/StrUtils.h"
 #include "gfx/Canvas.h"
 #include "gfx/FontFace.h"
+#include "gfx/TextPlacement.h"
 #include "wm/Window.h"
 
 namespace {
@@ -113,8 +114,7 @@ void DrawRowText(TCanvas& canvas, const TRect& rect, int left, const std::string
   canvas.FillRect(rect);
   canvas.Font().SetColor((state & odDisabled) ? clGrayText : selected ? clHighlightText : textColor);
   canvas.SetTransparentText(true);
-  const int y = rect.Top + (rect.Height() - canvas.TextHeight("Wg")) / 2;
-  canvas.TextRect(rect, left, y, text);
+  canvas.TextRect(rect, left, CenteredTextTop(canvas, rect), text);
 }
 
 }  // namespace
@@ -1814,8 +1814,7 @@ void TColorBox::DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDr
   }
   canvas.Font().SetColor((state & odDisabled) ? clGrayText : selected ? clHighlightText : Font().Color());
   canvas.SetTransparentText(true);
-  const int y = rect.Top + (rect.Height() - canvas.TextHeight("Wg")) / 2;
-  canvas.TextRect(rect, textLeft, y, Items()[index]);
+  canvas.TextRect(rect, textLeft, CenteredTextTop(canvas, rect), Items()[index]);
 }
 
 // ---------------------------------------------------------------------------

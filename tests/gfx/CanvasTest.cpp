@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gfx/Canvas.h"
 #include "gfx/FontFace.h"
 
@@ -454,12 +456,15 @@ TEST(Canvas, DrawTextCalcRectMeasuresLines)
   TCanvas canvas(bitmap);
   canvas.Font().SetName("Arial");
   canvas.Font().SetHeight(15);
+  // Lines times the cell height, and the room the tall accents take above
+  // the first line.
+  const int overhang = canvas.Font().Face()->TopOverhang();
   TRect rect{10, 20, 10, 20};
-  EXPECT_EQ(canvas.DrawText("Save", rect, DT_CALCRECT | DT_SINGLELINE), 15);
-  EXPECT_EQ(rect, (TRect{10, 20, 10 + canvas.TextWidth("Save"), 35}));
+  EXPECT_EQ(canvas.DrawText("Save", rect, DT_CALCRECT | DT_SINGLELINE), 15 + overhang);
+  EXPECT_EQ(rect, (TRect{10, 20, 10 + canvas.TextWidth("Save"), 35 + overhang}));
 
   rect = {0, 0, 0, 0};
-  EXPECT_EQ(canvas.DrawText("one\r\ntwo words\rthree\n", rect, DT_CALCRECT), 60);
+  EXPECT_EQ(canvas.DrawText("one\r\ntwo words\rthree\n", rect, DT_CALCRECT), 60 + overhang);
   EXPECT_EQ(rect.Right, canvas.TextWidth("two words"));
 
   // Prefixes: "&S" underlines S, "&&" is one "&".
@@ -473,11 +478,72 @@ TEST(Canvas, DrawTextCalcRectMeasuresLines)
   // Word breaks keep lines within the width, except a word wider than it.
   const int width = canvas.TextWidth("alpha beta");
   rect = {0, 0, width, 0};
-  EXPECT_EQ(canvas.DrawText("alpha beta gamma", rect, DT_CALCRECT | DT_WORDBREAK), 30);
+  EXPECT_EQ(canvas.DrawText("alpha beta gamma", rect, DT_CALCRECT | DT_WORDBREAK), 30 + overhang);
   EXPECT_LE(rect.Width(), width);
   rect = {0, 0, 5, 0};
-  EXPECT_EQ(canvas.DrawText("unbreakable word", rect, DT_CALCRECT | DT_WORDBREAK), 30);
+  EXPECT_EQ(canvas.DrawText("unbreakable word", rect, DT_CALCRECT | DT_WORDBREAK), 30 + overhang);
   EXPECT_EQ(rect.Width(), canvas.TextWidth("unbreakable"));
+}
+
+// Capitals with accents rise above the cell once hinted. Text in a box of
+// its measured size, top-aligned or centred, shows them as whole as text
+// drawn with nothing in its way.
+TEST(Canvas, TallAccentsStayInsideTheMeasuredBox)
+{
+  const std::string accented = "\xDC" "ber \xC4rger \xC9" "COLE \xD1 \xC5";
+  const std::string bare = "Uber Arger ECOLE N A";
+  // The number of rows in which the accented text differs from the bare one.
+  const auto accentRows = [&](int height, const std::function<void(TCanvas&, const std::string&)>& draw, TSize size) {
+    TBitmap pictures[2] = {WhiteBitmap(size.cx, size.cy), WhiteBitmap(size.cx, size.cy)};
+    for (int i = 0; i < 2; ++i) {
+      TCanvas canvas(pictures[i]);
+      canvas.Font().SetName("Arial");
+      canvas.Font().SetHeight(height);
+      canvas.Font().SetColor(clBlack);
+      canvas.SetTransparentText(true);
+      draw(canvas, i == 0 ? bare : accented);
+    }
+    int rows = 0;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x)
+        if (pictures[0].Pixel(x, y) != pictures[1].Pixel(x, y)) {
+          ++rows;
+          break;
+        }
+    return rows;
+  };
+  for (const int height : {13, 14, 15, 16, -12, -16}) {
+    SCOPED_TRACE(height);
+    TBitmap scratch(1, 1);
+    TCanvas measure(scratch);
+    measure.Font().SetName("Arial");
+    measure.Font().SetHeight(height);
+    TRect box{0, 0, 0, 0};
+    measure.DrawText(accented, box, DT_CALCRECT | DT_SINGLELINE);
+    const int cell = measure.TextHeight(accented);
+    const int unclipped = accentRows(
+        height, [cell](TCanvas& canvas, const std::string& text) { canvas.TextOut(2, cell, text); },
+        {box.Width() + 4, 3 * cell});
+    EXPECT_GT(unclipped, 0);
+    EXPECT_EQ(accentRows(
+                  height,
+                  [box](TCanvas& canvas, const std::string& text) {
+                    TRect r = box;
+                    canvas.DrawText(text, r, DT_SINGLELINE);
+                  },
+                  {box.Width(), box.Height()}),
+              unclipped)
+        << "top-aligned";
+    EXPECT_EQ(accentRows(
+                  height,
+                  [box](TCanvas& canvas, const std::string& text) {
+                    TRect r = box;
+                    canvas.DrawText(text, r, DT_SINGLELINE | DT_VCENTER);
+                  },
+                  {box.Width(), box.Height()}),
+              unclipped)
+        << "centred";
+  }
 }
 
 TEST(Canvas, DrawTextAlignsClipsAndShortens)

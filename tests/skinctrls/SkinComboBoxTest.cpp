@@ -710,3 +710,63 @@ TEST_F(SkinComboBoxTest, OpenListScrollBarShowsHotAndPressedParts)
   EXPECT_EQ(Display.ScreenPixel(bottom.X, bottom.Y), SkinPixel(185, 45));
   box->SetDroppedDown(false);
 }
+
+// The skinned box's keys: Alt+Up and Alt+Left close the open list keeping
+// the entry chosen before it opened, Alt+Down and Alt+Right only open a
+// closed list, and the page keys step DropDownCount + 1 back and
+// DropDownCount - 1 forward.
+TEST_F(SkinComboBoxTest, AltArrowsOpenAndCancelThePageKeysStepByTheDropDownCount)
+{
+  TbsSkinComboBox* box = MakeFilled(true, "combobox", 30, 10);
+  int changes = 0;
+  box->OnChange = [&changes](TComponent*) { ++changes; };
+  box->SetFocus();
+  Pump();
+  const auto withAlt = [this](uint16_t key) {
+    Display.KeyDown(VK_MENU);
+    Display.KeyPress(key);
+    Display.KeyUp(VK_MENU);
+    Pump();
+  };
+  for (const uint16_t close : {VK_UP, VK_LEFT}) {
+    SCOPED_TRACE(close);
+    withAlt(VK_DOWN);
+    ASSERT_TRUE(box->DroppedDown());
+    withAlt(VK_RIGHT);  // open already: stays open, nothing taken
+    EXPECT_TRUE(box->DroppedDown());
+    Display.KeyPress(VK_DOWN);
+    Display.KeyPress(VK_DOWN);
+    Pump();
+    EXPECT_EQ(box->ListBox().ItemIndex(), 12);
+    withAlt(close);
+    EXPECT_FALSE(box->DroppedDown());
+    EXPECT_EQ(box->ItemIndex(), 10);
+    EXPECT_EQ(box->Text(), "Entry 10");
+    EXPECT_EQ(changes, 0);
+  }
+  withAlt(VK_RIGHT);
+  EXPECT_TRUE(box->DroppedDown());
+  Display.KeyPress(VK_ESCAPE);
+  Pump();
+  withAlt(VK_UP);  // closed: nothing happens
+  EXPECT_FALSE(box->DroppedDown());
+  EXPECT_EQ(box->ItemIndex(), 10);
+
+  struct {
+    uint16_t Key;
+    int Expected;
+  } steps[] = {{VK_NEXT, 17}, {VK_NEXT, 24}, {VK_NEXT, 29}, {VK_PRIOR, 20}, {VK_PRIOR, 11}, {VK_PRIOR, 2}, {VK_PRIOR, 0}};
+  for (const auto& step : steps) {
+    Display.KeyPress(step.Key);
+    Pump();
+    EXPECT_EQ(box->ItemIndex(), step.Expected) << step.Key;
+  }
+  // In the open list the page keys move the highlight by the same steps.
+  withAlt(VK_DOWN);
+  Display.KeyPress(VK_NEXT);
+  Pump();
+  EXPECT_EQ(box->ListBox().ItemIndex(), 7);
+  Display.KeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(box->ItemIndex(), 7);
+}

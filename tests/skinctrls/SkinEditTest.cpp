@@ -319,6 +319,32 @@ TEST_F(SkinMemoTest, BarAndMemoScrollTogether)
   EXPECT_EQ(Bar->Position(), before - 1);
 }
 
+// A memo whose client holds a whole number of lines keeps room above the
+// first for tall accents, so it shows one line less; the bar counts the
+// lines shown, and scrolled to its end it shows the last line.
+TEST_F(SkinMemoTest, TheBarScrolledToItsEndShowsTheLastLine)
+{
+  MakeMemo(true);
+  const int cell = Memo->Font().Face()->Metrics().Height;
+  auto* holder = Memo->Parent();
+  holder->SetHeight(holder->Height() - Memo->ClientHeight() % cell);
+  Pump();
+  ASSERT_EQ(Memo->ClientHeight() % cell, 0);
+  std::string text = "line 0";
+  for (int i = 1; i < 20; ++i)
+    text += "\r\nline " + std::to_string(i);
+  Memo->SetText(text);
+  Pump();
+  ASSERT_TRUE(Bar->Enabled());
+  Bar->SetPosition(Bar->Max() - Bar->PageSize() + 1);
+  Pump();
+  TRect textRect;
+  Memo->Perform(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&textRect));
+  const LRESULT last = Memo->Perform(EM_POSFROMCHAR, static_cast<WPARAM>(text.size() - 1));
+  EXPECT_LE(GET_Y_LPARAM(last) + cell, textRect.Bottom);
+  EXPECT_EQ(Bar->Position(), FirstLine());
+}
+
 TEST_F(SkinMemoTest, DisabledMemoDisablesBarAndGreysText)
 {
   MakeMemo(true);

@@ -87,8 +87,10 @@ TEST_F(SkinMessage, ATwoLineTextKeepsTheIconCentredOnIt)
 {
   auto one = Make("one line", kindWarning, buttonOK);
   auto two = Make("first line\nsecond line", kindWarning, buttonOK);
-  const int lineHeight = one->Message->Height();
-  EXPECT_EQ(two->Message->Height(), 2 * lineHeight);
+  // The second line adds one cell; the room above the first line for tall
+  // accents is there once.
+  const int lineHeight = two->Message->Height() - one->Message->Height();
+  EXPECT_EQ(lineHeight, two->Message->Font().Metrics().Height);
   EXPECT_EQ(two->ClientHeight(), one->ClientHeight() + lineHeight);
   EXPECT_EQ(two->Image->Top(), std::max(10, 15 + two->Message->Height() / 2 - 16));
 }

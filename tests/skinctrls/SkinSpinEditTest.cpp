@@ -175,6 +175,86 @@ TEST_F(SkinSpinEdit, KeysAndWheelStep)
   EXPECT_EQ(spin->Value(), 9);
 }
 
+// Leaving the field shows the number the control will use: a text that is
+// no number, or that has too many digits to be taken, gives way to the value.
+TEST_F(SkinSpinEdit, LeavingTheFieldShowsTheValueInUse)
+{
+  TbsSkinSpinEdit* spin = MakeSpin(34);
+  auto* other = new TbsSkinSpinEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(10, 40, 120, 20);
+  ShowForm();
+  spin->Editor().SetFocus();
+  Pump();
+  Display.KeyPress(VK_END);
+  Display.KeyPress(VK_BACK);
+  Display.KeyPress(VK_BACK);
+  Pump();
+  EXPECT_EQ(spin->Editor().Text(), "");
+  EXPECT_EQ(spin->Value(), 3);
+  other->Editor().SetFocus();
+  Pump();
+  EXPECT_EQ(spin->Editor().Text(), "3");
+
+  struct Case {
+    const char* Typed;
+    const char* Shown;
+    double Value;
+  };
+  for (const Case& c : {Case{"-", "3", 3}, Case{"99999999999", "999999999", 999999999}, Case{"007", "7", 7},
+                        Case{"-12", "-12", -12}}) {
+    spin->Editor().SetFocus();
+    Pump();
+    spin->Editor().SelectAll();
+    Display.Type(c.Typed);
+    Pump();
+    EXPECT_EQ(spin->Editor().Text(), c.Typed);
+    other->Editor().SetFocus();
+    Pump();
+    EXPECT_EQ(spin->Editor().Text(), c.Shown) << c.Typed;
+    EXPECT_EQ(spin->Value(), c.Value) << c.Typed;
+  }
+}
+
+// Clicking one size field after another: only the focused one keeps the
+// active body, also after the pointer has gone on to the next field.
+TEST_F(SkinSpinEdit, OnlyTheFocusedOrHoveredFieldLooksActive)
+{
+  std::vector<TbsSkinSpinEdit*> spins;
+  for (int i = 0; i < 3; ++i) {
+    spins.push_back(MakeSpin(10 + i));
+    spins.back()->SetBounds(10, 10 + 40 * i, 120, 20);
+  }
+  LoadSkin();
+  ShowForm();
+  MoveTo(*Form, {300, 250});
+  ASSERT_NE(SkinPixel(2, 127), SkinPixel(62, 127));
+  for (size_t clicked = 0; clicked < spins.size(); ++clicked) {
+    ClickOn(spins[clicked]->Editor(), {5, 5});
+    Pump();
+    ASSERT_TRUE(spins[clicked]->Editor().Focused());
+    MoveTo(*Form, {300, 250});
+    for (size_t i = 0; i < spins.size(); ++i) {
+      SCOPED_TRACE("clicked " + std::to_string(clicked) + ", field " + std::to_string(i));
+      EXPECT_EQ(spins[i]->IsActive(), i == clicked);
+      EXPECT_EQ(ScreenAt(*spins[i], {2, 2}), i == clicked ? SkinPixel(62, 127) : SkinPixel(2, 127));
+    }
+  }
+  // The pointer over a field that has no focus shows it active until it
+  // leaves again, through the buttons or straight from the field.
+  MoveTo(spins[0]->Editor(), {5, 5});
+  EXPECT_TRUE(spins[0]->IsActive());
+  MoveTo(*spins[0], UpButton(*spins[0]));
+  EXPECT_TRUE(spins[0]->IsActive());
+  MoveTo(*Form, {300, 250});
+  EXPECT_FALSE(spins[0]->IsActive());
+  MoveTo(spins[1]->Editor(), {5, 5});
+  EXPECT_TRUE(spins[1]->IsActive());
+  MoveTo(*Form, {300, 250});
+  EXPECT_FALSE(spins[1]->IsActive());
+  EXPECT_TRUE(spins[2]->IsActive());
+}
+
 TEST_F(SkinSpinEdit, ValuesAreWrittenInTheirTypesFormat)
 {
   TbsSkinSpinEdit* spin = MakeSpin(0);

@@ -105,6 +105,37 @@ TEST_F(FramedMessageBox, TheSkinnedBoxGetsTheFrameAroundItsOwnLayout)
   }
 }
 
+// The box is closed by its own buttons: its caption shows none of the
+// frame's buttons, in the built-in look and with a skin whose caption
+// buttons float.
+TEST_F(FramedMessageBox, TheSkinnedBoxShowsNoCaptionButtons)
+{
+  auto* framed = new TbsFramedSkinMessage(App.get());
+  for (const bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skin" : "built-in look");
+    if (skinned) {
+      ApplyFrameSkin({}, {"close:stdbutton", "sysmenu:stdbutton"},
+                     {"[close]", "command=cmclose", "skinrectinapicture=1", "skinrect=0,0,14,14", "[sysmenu]",
+                      "command=cmsysmenu", "skinrectinapicture=1", "skinrect=0,0,14,14"});
+      framed->SetSkinData(Skin);
+    }
+    std::unique_ptr<TbsMessageForm> form = framed->CreateMessageForm("Saved.", kindInformation, buttonOK, 0);
+    TbsSkinForm* frame = FrameOf(*form);
+    ASSERT_NE(frame, nullptr);
+    form->Show();  // the built-in look makes its buttons when it first paints
+    Pump();
+    int buttons = 0;
+    for (const auto& object : frame->ObjectList) {
+      if (dynamic_cast<TbsSkinStdButtonObject*>(object.get()) == nullptr)
+        continue;
+      ++buttons;
+      EXPECT_FALSE(object->Visible) << object->IDName;
+      EXPECT_FALSE(object->Enabled) << object->IDName;
+    }
+    EXPECT_GE(buttons, 2);
+  }
+}
+
 TEST_F(FramedMessageBox, TheSkinnedBoxShowsModallyInTheFrame)
 {
   auto* box = new TbsFramedSkinMessage(App.get());

@@ -1,10 +1,13 @@
 #include "VclTest.h"
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Exception.h"
+#include "gfx/FontFace.h"
 #include "vcl/EditCtrls.h"
 #include "vcl/Menus.h"
 
@@ -502,13 +505,17 @@ TEST_F(EditTest, MarginsAndTheTextRectanglePlaceTheText)
 {
   auto* edit = Make<TEdit>();
   edit->SetText("abc");
-  // The sunken border takes two pixels on each side.
+  // The sunken border takes two pixels on each side. The first line starts
+  // low enough for the accents that rise above its cell, as far as the
+  // client has room below a whole line.
   EXPECT_EQ(edit->ClientRect(), (TRect{0, 0, 117, 17}));
-  EXPECT_EQ(TextRect(*edit), (TRect{0, 0, 117, 17}));
+  const std::shared_ptr<TFontFace> face = edit->Font().Face();
+  const int top = std::min(face->TopOverhang(), 17 - face->Metrics().Height);
+  EXPECT_EQ(TextRect(*edit), (TRect{0, top, 117, 17}));
 
   edit->Perform(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(5, 7));
   EXPECT_EQ(edit->Perform(EM_GETMARGINS), MAKELPARAM(5, 7));
-  EXPECT_EQ(TextRect(*edit), (TRect{5, 0, 110, 17}));
+  EXPECT_EQ(TextRect(*edit), (TRect{5, top, 110, 17}));
   EXPECT_EQ(GET_X_LPARAM(edit->Perform(EM_POSFROMCHAR, 0)), 5);
 
   const TRect custom{20, 3, 90, 15};
@@ -520,7 +527,7 @@ TEST_F(EditTest, MarginsAndTheTextRectanglePlaceTheText)
   // Resizing gives the text back the whole client less the margins.
   edit->SetWidth(200);
   Pump();
-  EXPECT_EQ(TextRect(*edit), (TRect{5, 0, 196 - 7, 17}));
+  EXPECT_EQ(TextRect(*edit), (TRect{5, top, 196 - 7, 17}));
 
   edit->SetBorderStyle(TBorderStyle::bsNone);
   Pump();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Exception.h"
+#include "gfx/FontFace.h"
 #include "vcl/ButtonCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -325,7 +326,8 @@ TEST_F(ExtCtrls, StaticTextSizesItselfToItsCaptionAndBorder)
   TCanvas canvas(scratch);
   canvas.Font().Assign(text->Font());
   const int width = canvas.TextWidth("Output:");
-  const int height = canvas.TextHeight("Output:");
+  // A line of text and the room above it for tall accents.
+  const int height = canvas.TextHeight("Output:") + canvas.Font().Face()->TopOverhang();
   EXPECT_EQ(text->Width(), width);
   EXPECT_EQ(text->Height(), height);
   text->SetBorderStyle(TStaticBorderStyle::sbsSunken);

@@ -1,5 +1,6 @@
 #include "VclTest.h"
 
+#include "gfx/FontFace.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -14,7 +15,8 @@ TEST_F(StdCtrls, AutoSizedLabelTakesTheSizeOfItsCaption)
   TCanvas canvas(scratch);
   canvas.Font().Assign(label.Font());
   EXPECT_EQ(label.Width(), canvas.TextWidth("Template:"));
-  EXPECT_EQ(label.Height(), canvas.TextHeight("Template:"));
+  // A line of text and the room above it for tall accents.
+  EXPECT_EQ(label.Height(), canvas.TextHeight("Template:") + canvas.Font().Face()->TopOverhang());
   label.SetCaption("&Template: with more text");
   EXPECT_EQ(label.Width(), canvas.TextWidth("Template: with more text"));
 }
