@@ -242,11 +242,12 @@ void TGIFAnimator::RedrawNow()
   // Off the user-interface thread the frame is composed here, where the work
   // is, and the window system paints the finished bitmap when it next can.
   std::lock_guard<TCriticalSection> guard(GuardLock());
-  TColor key = clNone;
-  if (FComposedArea.IsEmpty())
-    ComposeFrame(FFrameIndex, key);
-  else
+  // The part of the screen is the one the last paint showed; before any
+  // paint there is nothing to prepare.
+  if (!FComposedArea.IsEmpty()) {
+    TColor key = clNone;
     ComposeFrame(FFrameIndex, key, FComposedArea);
+  }
   Invalidate();
 }
 
