@@ -50,7 +50,9 @@ xdotool mousemove $((cx + 300)) $((cy + 60)) click 1
 sleep 1
 box=$(xdotool search --onlyvisible --name '^Error' 2>/dev/null | head -1 || true)
 expect "a click on the banner shows the refusal" "$([ -n "$box" ] && echo shown || echo none)" "shown"
-[ -n "$box" ] && { xdotool key --window "$box" Return; sleep 0.5; }
+# Enter closes the box (it has the focus).
+[ -n "$box" ] && { xdotool key Return 2>/dev/null || true; sleep 0.5; }
+expect "Enter closes the refusal" "$(xdotool search --onlyvisible --name '^Error' 2>/dev/null | wc -l)" "0"
 expect "no browser was started" "$([ -e "$work/browser.log" ] || [ -e "$work/pwned" ] && echo started || echo none)" "none"
 
 # Load Configuration on a FIFO reports it at once instead of freezing the
