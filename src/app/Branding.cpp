@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <random>
+#include <unistd.h>
 
+#include "base/Exception.h"
 #include "base/FileUtils.h"
 #include "base/ProfileFile.h"
 #include "base/StrUtils.h"
@@ -11,29 +13,34 @@ namespace {
 
 constexpr const char* SettingsSection = "Settings";
 
-std::string ReadValue(const std::string& key, const std::string& fileName)
-{
-  return GetPrivateProfileString(SettingsSection, key, "", fileName);
-}
-
 }  // namespace
 
 TBrandingConfig ReadBrandingConfig(const std::string& fileName)
 {
+  std::string text;
+  try {
+    text = ReadBoundedFile(fileName, MaxBrandingFileBytes);
+  } catch (const EFOpenError&) {
+    // As the profile reader has it, a file that cannot be opened reads as
+    // one without keys; one that opens but is no branding file is refused.
+    if (::access(fileName.c_str(), R_OK) == 0)
+      throw;
+  }
+  auto value = [&text](const std::string& key) { return ReadProfileString(text, SettingsSection, key, ""); };
   TBrandingConfig config;
-  config.AppName = ReadValue("AppName", fileName);
-  config.AfiliateID = ReadValue("AfiliateID", fileName);
+  config.AppName = value("AppName");
+  config.AfiliateID = value("AfiliateID");
   for (int n = 1; n <= 3; ++n) {
-    const std::string path = ReadValue("BannerPath" + IntToStr(n), fileName);
+    const std::string path = value("BannerPath" + IntToStr(n));
     if (!path.empty())
-      config.Banners.push_back({path, ReadValue("BannerURL" + IntToStr(n), fileName)});
+      config.Banners.push_back({path, value("BannerURL" + IntToStr(n))});
   }
   for (int n = 1; n <= 4; ++n) {
-    const std::string url = ReadValue("Link" + IntToStr(n) + "URL", fileName);
+    const std::string url = value("Link" + IntToStr(n) + "URL");
     if (!url.empty())
-      config.Links.push_back({url, ReadValue("Link" + IntToStr(n) + "Name", fileName)});
+      config.Links.push_back({url, value("Link" + IntToStr(n) + "Name")});
   }
-  config.IconPath = ReadValue("IconPath", fileName);
+  config.IconPath = value("IconPath");
   return config;
 }
 

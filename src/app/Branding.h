@@ -3,6 +3,7 @@
 // of one re-branded copy, and the random choice of the banner and the two
 // links shown at each start.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +26,13 @@ struct TBrandingConfig {
   std::string IconPath;
 };
 
-// Reads the [Settings] section of a branding file through the profile reader.
+// The largest branding file read: its keys hold at most 2047 characters
+// each, some 40 KB in all, so no real one comes near it.
+inline constexpr int64_t MaxBrandingFileBytes = 1 << 20;
+
+// Reads the [Settings] section of a branding file through the profile
+// reader; the file is read once. A file that is not a regular one or is
+// larger than MaxBrandingFileBytes raises EFOpenError (ReadBoundedFile).
 TBrandingConfig ReadBrandingConfig(const std::string& fileName);
 
 // Picks uniformly from 0 .. count-1; count is at least 1.

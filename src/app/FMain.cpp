@@ -13,6 +13,7 @@
 #include "base/SysUtils.h"
 #include "gif/GIFAnimator.h"
 #include "os/Registry.h"
+#include "os/Shell.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsSkinSections.h"
 #include "skin/bsStoredSkin.h"
@@ -219,6 +220,7 @@ void TfrmMain::CreateLinks()
     link->SetSkinData(bsSkinData1);
     link->SetCaption("Google");
     link->SetURL("https://www.google.com/");
+    link->OnOpenURL = [this](TComponent*, const std::string& url) { OpenLink(url); };
     // Placed with the size of its design-time caption: from here on a
     // right-aligned link keeps its right edge when its caption changes.
     int width = 0;
@@ -597,7 +599,24 @@ void TfrmMain::cbxISizeChange(TComponent* sender)
 
 bool TfrmMain::OpenWeb(const std::string& address)
 {
+  if (!AcceptWebAddress(address))
+    return false;
   return FEnvironment.OpenWeb ? FEnvironment.OpenWeb(address) : OpenWebPage(address);
+}
+
+void TfrmMain::OpenLink(const std::string& address)
+{
+  // A link without an address (fewer than two configured) does nothing.
+  if (!address.empty() && AcceptWebAddress(address))
+    ShellOpen(address);
+}
+
+bool TfrmMain::AcceptWebAddress(const std::string& address)
+{
+  if (IsWebAddress(address))
+    return true;
+  ShowMessageOf(RefusedAddressMessage(address), true);
+  return false;
 }
 
 void TfrmMain::ShowMessageOf(const std::string& text, bool error)

@@ -187,6 +187,10 @@ private:
   TbsSkinButton* AddButton(TWinControl* parent, const std::string& caption, TRect bounds, bool focusable);
   void CentreBanner();
   bool OpenWeb(const std::string& address);
+  // A sponsor link's click: a web address goes to the desktop's handler.
+  void OpenLink(const std::string& address);
+  // Whether address may be opened; when not, says so in an error message.
+  bool AcceptWebAddress(const std::string& address);
   void ApplySetting(const std::string& name, const std::string& value);
   std::array<TbsSkinMemo*, 6> BulletMemos() const;
 

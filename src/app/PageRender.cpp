@@ -16,6 +16,16 @@ std::string RenderTemplate(const std::string& templateText, const TPageSettings&
 {
   std::string page = NormalizeLineBreaks(templateText);
   auto replace = [&page](const std::string& placeholder, const std::string& value) {
+    if (value.size() > placeholder.size()) {
+      int64_t count = 0;
+      for (size_t at = page.find(placeholder); at != std::string::npos; at = page.find(placeholder, at + placeholder.size()))
+        ++count;
+      const int64_t grown = static_cast<int64_t>(page.size()) +
+                            count * static_cast<int64_t>(value.size() - placeholder.size());
+      if (grown > MaxPageBytes)
+        throw EOutOfMemory("The page would be larger than " + std::to_string(MaxPageBytes >> 20) +
+                           " MB: the template repeats " + placeholder + " too often for its text.");
+    }
     page = StringReplaceAll(page, placeholder, value);
   };
   // The order is part of the behaviour: a value holding a placeholder of a
@@ -49,7 +59,7 @@ std::string RenderTemplateFile(const std::string& templatesFolder, const std::st
   const std::string fileName = ResolveFileName(TemplatePath(templatesFolder, templateName));
   if (fileName.empty())
     return "";
-  return RenderTemplate(ReadFileBytes(fileName), settings);
+  return RenderTemplate(ReadBoundedFile(fileName, MaxTemplateFileBytes), settings);
 }
 
 std::string ColorToHtml(TColor color)

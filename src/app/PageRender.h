@@ -7,6 +7,7 @@
 // which become CR LF.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "gfx/Color.h"
@@ -37,12 +38,21 @@ struct TPageSettings {
 // removed from the page when that bullet is empty.
 std::string BulletSnippet(int index);
 
-// Fills a template's text. The text's line breaks are normalised first.
+// The largest template read (a real one is a few kilobytes of HTML), and
+// the largest page made: a value may repeat a placeholder that a later step
+// fills again, so a small template and settings could ask for gigabytes.
+inline constexpr int64_t MaxTemplateFileBytes = 1 << 20;
+inline constexpr int64_t MaxPageBytes = 64 << 20;
+
+// Fills a template's text. The text's line breaks are normalised first. A
+// page that would grow beyond MaxPageBytes raises EOutOfMemory "The page
+// would be larger than 64 MB: ..." before the step that would pass it.
 std::string RenderTemplate(const std::string& templateText, const TPageSettings& settings);
 
 // Reads folder + templateName + ".tem" (found without regard to case) and
 // renders it; "" when the file does not exist. A file that exists but cannot
-// be read raises the file error.
+// be read, is not a regular file or is larger than MaxTemplateFileBytes
+// raises EFOpenError.
 std::string RenderTemplateFile(const std::string& templatesFolder, const std::string& templateName,
                                const TPageSettings& settings);
 

@@ -1,5 +1,6 @@
 #include "app/SettingsFile.h"
 
+#include "base/Exception.h"
 #include "base/FileUtils.h"
 #include "base/StrUtils.h"
 
@@ -34,7 +35,11 @@ std::string BuildSettingsText(const TPageSettings& s)
 
 void SaveSettingsFile(const std::string& fileName, const TPageSettings& settings)
 {
-  WriteFileAtomically(fileName, BuildSettingsText(settings));
+  const std::string text = BuildSettingsText(settings);
+  if (static_cast<int64_t>(text.size()) > MaxSettingsFileBytes)
+    throw EFCreateError("Cannot create file \"" + fileName + "\". The entries are larger than " +
+                        std::to_string(MaxSettingsFileBytes >> 20) + " MB, more than a configuration file may hold.");
+  WriteFileAtomically(fileName, text);
 }
 
 TSettingsReader::TSettingsReader(const std::string& text) : FText(NormalizeLineBreaks(text)) {}
@@ -64,7 +69,7 @@ bool LoadSettingsFile(const std::string& fileName,
   const std::string existing = ResolveFileName(fileName);
   if (existing.empty())
     return false;
-  TSettingsReader reader(ReadFileBytes(existing));
+  TSettingsReader reader(ReadBoundedFile(existing, MaxSettingsFileBytes));
   for (const char* name : SettingsFieldNames)
     apply(name, reader.ExtractField(name));
   return true;

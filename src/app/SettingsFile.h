@@ -7,10 +7,15 @@
 // record ended, so records are found in the fixed order only.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "app/PageRender.h"
+
+// The largest configuration file read or written: a real one holds a few
+// kilobytes of text, a long sign-up form included.
+inline constexpr int64_t MaxSettingsFileBytes = 1 << 20;
 
 // The field names in record order.
 extern const std::array<const char*, 21> SettingsFieldNames;
@@ -19,7 +24,9 @@ extern const std::array<const char*, 21> SettingsFieldNames;
 std::string BuildSettingsText(const TPageSettings& settings);
 
 // Writes the settings file, replacing the old one only once the new one is
-// complete. Raises EFCreateError when it cannot be written.
+// complete. Raises EFCreateError when it cannot be written, and without
+// writing when its text would be larger than MaxSettingsFileBytes, which
+// loading refuses.
 void SaveSettingsFile(const std::string& fileName, const TPageSettings& settings);
 
 // Takes values out of a settings text one record after another.
@@ -42,6 +49,8 @@ private:
 // Reads the settings file and hands each field's value, in record order, to
 // apply(name, value) before taking the next one; an exception from apply
 // ends the load there. Returns false, calling nothing, when the file does not
-// exist; a file that cannot be opened raises EFOpenError.
+// exist; a file that cannot be opened, is not a regular file (a FIFO, a
+// device) or is larger than MaxSettingsFileBytes raises EFOpenError before
+// anything is applied.
 bool LoadSettingsFile(const std::string& fileName,
                       const std::function<void(const std::string& name, const std::string& value)>& apply);

@@ -21,6 +21,16 @@ std::string MakeMoneyAddress(const std::string& affiliateId);
 // double quotes; "" when it has fewer than two.
 std::string BrowserPathFromCommand(const std::string& command);
 
+// Whether the browser program at path reads "--" as the end of its options
+// (the Chromium family does); symbolic links such as x-www-browser are
+// followed to the program they name.
+bool BrowserTakesEndOfOptions(const std::string& browserPath);
+
 // Starts the browser registered for HTML files with the address as its only
-// argument. False when no browser is registered; whether it starts is not checked.
+// argument, after a "--" where the browser takes one. False when no browser
+// is registered or the address is not a web address (IsWebAddress: nothing
+// is started then); whether the browser starts is not checked.
 bool OpenWebPage(const std::string& address);
+
+// The error message for an address that is not opened.
+std::string RefusedAddressMessage(const std::string& address);

@@ -14,6 +14,7 @@
 #include "base/Exception.h"
 #include "base/Stream.h"
 #include "base/StrUtils.h"
+#include "base/SysUtils.h"
 
 namespace {
 
@@ -264,6 +265,57 @@ std::string ReadFileBytes(const std::string& fileName)
       break;
     bytes.append(buffer, static_cast<size_t>(n));
   }
+  return bytes;
+}
+
+std::string ReadBoundedFile(const std::string& fileName, int64_t maxBytes)
+{
+  const std::string resolved = ResolveFileName(fileName);
+  const std::string name = resolved.empty() ? fileName : resolved;
+  const int handle = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0)
+    RaiseFileOpenError(name, errno);
+  struct THandle {
+    int Value;
+    ~THandle() { ::close(Value); }
+  } owner{handle};
+
+  auto refuse = [&name](const std::string& reason) {
+    throw EFOpenError("Cannot open file \"" + name + "\". " + reason);
+  };
+  const std::string tooLarge = "It is larger than " +
+                               (maxBytes % (1024 * 1024) == 0 ? std::to_string(maxBytes / (1024 * 1024)) + " MB"
+                                                              : std::to_string(maxBytes) + " bytes") +
+                               ", more than such a file ever holds.";
+  struct stat status;
+  if (::fstat(handle, &status) != 0)
+    RaiseFileOpenError(name, errno);
+  if (!S_ISREG(status.st_mode))
+    refuse("It is not a regular file.");
+  if (status.st_size > maxBytes)
+    refuse(tooLarge);
+
+  // The file may grow while it is read: never more than one byte over the
+  // limit is taken, which is enough to tell.
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(status.st_size));
+  char buffer[65536];
+  for (;;) {
+    const int64_t room = maxBytes + 1 - static_cast<int64_t>(bytes.size());
+    if (room <= 0)
+      break;
+    const ssize_t n = ::read(handle, buffer, static_cast<size_t>(std::min<int64_t>(room, sizeof buffer)));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      throw EReadError("Cannot read file \"" + name + "\". " + SysErrorMessage(errno));
+    }
+    if (n == 0)
+      break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  if (static_cast<int64_t>(bytes.size()) > maxBytes)
+    refuse(tooLarge);
   return bytes;
 }
 

@@ -2,6 +2,7 @@
 // File system helpers. File names are compared without regard to ASCII case:
 // a lookup tries the exact name, then a case-insensitive match in its folder.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 // Whole-file reads and writes. Reading raises EFOpenError, writing
 // EFCreateError; writing replaces an existing case variant of the name.
 std::string ReadFileBytes(const std::string& fileName);
+// Reads a whole file that comes from outside (a configuration, a template, a
+// branding file) and is bounded: it is opened without blocking, so a FIFO
+// never stalls the caller, and only a regular file is read (a symbolic link
+// counts as what it names). Anything else raises EFOpenError "Cannot open
+// file "%s". It is not a regular file."; a file of more than maxBytes raises
+// EFOpenError "Cannot open file "%s". It is larger than N MB, more than such
+// a file ever holds." without being read.
+std::string ReadBoundedFile(const std::string& fileName, int64_t maxBytes);
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
 // Writes through a temporary file in the same folder and renames it over the
 // target, so the target is either the old or the new content. Any failure,

@@ -242,8 +242,12 @@ void TGIFAnimator::RedrawNow()
   // Off the user-interface thread the frame is composed here, where the work
   // is, and the window system paints the finished bitmap when it next can.
   std::lock_guard<TCriticalSection> guard(GuardLock());
-  TColor key = clNone;
-  ComposeFrame(FFrameIndex, key);
+  // The part of the screen is the one the last paint showed; before any
+  // paint there is nothing to prepare.
+  if (!FComposedArea.IsEmpty()) {
+    TColor key = clNone;
+    ComposeFrame(FFrameIndex, key, FComposedArea);
+  }
   Invalidate();
 }
 
@@ -257,27 +261,40 @@ void TGIFAnimator::DrawImage(TCanvas& canvas)
     PaintParentBackground(canvas);
   if (FImage->Empty() || FImage->LogicalWidth() < 1 || FImage->LogicalHeight() < 1)
     return;
-  TColor key = clNone;
-  const TBitmap* composed = ComposeFrame(FFrameIndex, key);
-  if (composed == nullptr)
-    return;
+  const int width = FImage->LogicalWidth();
+  const int height = FImage->LogicalHeight();
   const TRect client = ClientRect();
   TRect target;
   if (FStretch)
     target = client;
   else if (FCenter)
-    target = Bounds((client.Width() - composed->Width()) / 2, (client.Height() - composed->Height()) / 2,
-                    composed->Width(), composed->Height());
+    target = Bounds((client.Width() - width) / 2, (client.Height() - height) / 2, width, height);
   else
-    target = Bounds(0, 0, composed->Width(), composed->Height());
-  // The canvas is the control's off-screen bitmap with its origin at 0, 0.
-  StretchDrawKeyed(canvas.Target(), target, *composed, key != clNone && FTransparent ? key : clNone);
+    target = Bounds(0, 0, width, height);
+  // Unstretched, only the part of the logical screen that falls on the
+  // canvas is composed: a screen that declares 65535 x 65535 pixels costs
+  // what the window shows of it.
+  const TRect screen = Bounds(0, 0, width, height);
+  const TRect area = FStretch ? screen
+                              : IntersectRect(IntersectRect(canvas.ClipRect(), target), client)
+                                    .Offset(-target.Left, -target.Top);
+  if (area.IsEmpty())
+    return;
+  TColor key = clNone;
+  const TBitmap* composed = ComposeFrame(FFrameIndex, key, area);
+  if (composed == nullptr)
+    return;
+  const TRect drawn = FStretch ? target : area.Offset(target.Left, target.Top);
+  const TPoint origin = canvas.Origin();
+  StretchDrawKeyed(canvas.Target(), drawn.Offset(origin.X, origin.Y), *composed,
+                   key != clNone && FTransparent ? key : clNone);
 }
 
 void TGIFAnimator::ForgetComposition()
 {
   FComposedIndex = -1;
   FComposedBitmap.reset();
+  FComposedArea = TRect{};
   FComposedKey = clNone;
   FComposedFill = clNone;
 }
@@ -286,14 +303,18 @@ void TGIFAnimator::DrawComposedFrame(int index)
 {
   const TGIFFrame& frame = FImage->Frame(index);
   try {
+    const TRect place = frame.BoundsRect().Offset(-FComposedArea.Left, -FComposedArea.Top);
+    // A frame wholly outside the composed part is not even decoded.
+    if (IntersectRect(place, FComposedBitmap->BoundsRect()).IsEmpty())
+      return;
     const TBitmap& picture = frame.DecodedBitmap();
     // Frames are drawn at their own size; without a key colour that is a
     // copy of whole rows.
     if (frame.KeyColor() == clNone && picture.Width() == frame.Width() && picture.Height() == frame.Height()) {
-      FComposedBitmap->CopyRect(frame.Origin().X, frame.Origin().Y, picture, picture.BoundsRect());
+      FComposedBitmap->CopyRect(place.Left, place.Top, picture, picture.BoundsRect());
       return;
     }
-    StretchDrawKeyed(*FComposedBitmap, frame.BoundsRect(), picture, frame.KeyColor());
+    StretchDrawKeyed(*FComposedBitmap, place, picture, frame.KeyColor());
   } catch (const Exception&) {
     // A frame that cannot be decoded (no colour table, too large) is left
     // out; the others still play.
@@ -302,16 +323,27 @@ void TGIFAnimator::DrawComposedFrame(int index)
 
 const TBitmap* TGIFAnimator::ComposeFrame(int target, TColor& key)
 {
+  return ComposeFrame(target, key, Bounds(0, 0, FImage->LogicalWidth(), FImage->LogicalHeight()));
+}
+
+const TBitmap* TGIFAnimator::ComposeFrame(int target, TColor& key, const TRect& wanted)
+{
   std::lock_guard<TCriticalSection> guard(GuardLock());
   const int count = FImage->FrameCount();
   const int width = FImage->LogicalWidth();
   const int height = FImage->LogicalHeight();
-  if (count == 0 || width < 1 || height < 1 ||
-      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > GifMaxFramePixels()) {
+  const TRect area = IntersectRect(wanted, Bounds(0, 0, width, height));
+  if (count == 0 || area.IsEmpty()) {
     key = clNone;
     return nullptr;
   }
   target = std::clamp(target, 0, count - 1);
+
+  // Another part of the screen starts afresh.
+  if (FComposedBitmap && FComposedArea != area) {
+    FComposedBitmap.reset();
+    FComposedIndex = -1;
+  }
 
   // The same frame again (a repaint) is the cached bitmap as it is.
   if (FComposedBitmap && FComposedIndex == target) {
@@ -323,14 +355,15 @@ const TBitmap* TGIFAnimator::ComposeFrame(int target, TColor& key)
       FImage->Frame(FComposedIndex).Disposal() != DisposePrevious) {
     const TGIFFrame& previous = FImage->Frame(FComposedIndex);
     if (previous.Disposal() == DisposeBackground)
-      FComposedBitmap->FillRect(previous.BoundsRect(), FComposedFill);
+      FComposedBitmap->FillRect(previous.BoundsRect().Offset(-area.Left, -area.Top), FComposedFill);
     DrawComposedFrame(target);
     FComposedIndex = target;
     key = FComposedKey;
     return FComposedBitmap.get();
   }
 
-  auto bitmap = std::make_unique<TBitmap>(width, height);
+  CheckImageControlBitmap(area.Width(), area.Height());
+  auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height());
   const int active = std::clamp(FImage->ActiveFrame(), 0, count - 1);
   TColor fill;
   key = clNone;
@@ -345,6 +378,7 @@ const TBitmap* TGIFAnimator::ComposeFrame(int target, TColor& key)
   }
   bitmap->Fill(fill);
   FComposedBitmap = std::move(bitmap);
+  FComposedArea = area;
   FComposedFill = fill;
   FComposedKey = key;
 
@@ -363,7 +397,7 @@ const TBitmap* TGIFAnimator::ComposeFrame(int target, TColor& key)
     if (frame.Disposal() < DisposeBackground)
       DrawComposedFrame(i);
     else if (frame.Disposal() == DisposeBackground && i != start)
-      FComposedBitmap->FillRect(frame.BoundsRect(), fill);
+      FComposedBitmap->FillRect(frame.BoundsRect().Offset(-area.Left, -area.Top), fill);
   }
   DrawComposedFrame(target);
   FComposedIndex = target;

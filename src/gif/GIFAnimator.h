@@ -54,8 +54,12 @@ public:
   // and gives the bitmap (owned by the animator, valid until the next
   // composition or image change) and, in key, its transparent colour or
   // clNone. Frames that cannot be decoded are left out. Returns null when
-  // there is nothing to compose.
+  // there is nothing to compose. The second form composes only the part
+  // area of the logical screen (clipped to it): the bitmap is that part's
+  // size, its top-left pixel the area's. A bitmap over the image control's
+  // limit raises EOutOfMemory "Out of memory" (CheckImageControlBitmap).
   const TBitmap* ComposeFrame(int target, TColor& key);
+  const TBitmap* ComposeFrame(int target, TColor& key, const TRect& area);
   int ComposedIndex() const { return FComposedIndex; }
 
   // The timer that paces the frames.
@@ -88,6 +92,8 @@ private:
   std::unique_ptr<TThreadTimer> FTimer;
   std::unique_ptr<TGIFImage> FImage;
   std::unique_ptr<TBitmap> FComposedBitmap;
+  // The part of the logical screen the composed bitmap holds.
+  TRect FComposedArea;
   int FComposedIndex = -1;
   TColor FComposedKey = clNone;
   // The colour the composed bitmap was started with (disposal 2 restores it).

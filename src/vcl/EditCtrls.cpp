@@ -111,8 +111,14 @@ void TCustomEdit::SetMultiLine(bool value)
   if (value == FMultiLine)
     return;
   FMultiLine = value;
-  if (value)
+  if (value) {
     FEditText = ToCrLf(FEditText);
+    if (FEditText.size() > static_cast<size_t>(MaxTextLength)) {
+      FEditText.resize(static_cast<size_t>(MaxTextLength));
+      if (FEditText.back() == '\r')
+        FEditText.pop_back();
+    }
+  }
   FAnchor = Snap(FAnchor);
   FCaret = Snap(FCaret);
   FTopLine = 0;
@@ -677,9 +683,11 @@ void TCustomEdit::ReplaceRange(int start, int end, const std::string& text, TUnd
   if (start > end)
     std::swap(start, end);
   std::string inserted = text;
-  if (FMaxLength > 0) {
-    const int room = std::max(0, FMaxLength - (static_cast<int>(FEditText.size()) - (end - start)));
-    if (static_cast<int>(inserted.size()) > room) {
+  {
+    const int limit = FMaxLength > 0 ? std::min(FMaxLength, MaxTextLength) : MaxTextLength;
+    const int64_t room =
+        std::max<int64_t>(0, limit - (static_cast<int64_t>(FEditText.size()) - (end - start)));
+    if (static_cast<int64_t>(inserted.size()) > room) {
       inserted.resize(static_cast<size_t>(room));
       if (!inserted.empty() && inserted.back() == '\r')
         inserted.pop_back();  // half a line break is none
@@ -739,6 +747,11 @@ void TCustomEdit::ReplaceSelection(const std::string& text, TUndo::TKind kind, b
 void TCustomEdit::SetEditText(const std::string& text)
 {
   FEditText = FMultiLine ? ToCrLf(text) : UpToNul(text);
+  if (FEditText.size() > static_cast<size_t>(MaxTextLength)) {
+    FEditText.resize(static_cast<size_t>(MaxTextLength));
+    if (FMultiLine && FEditText.back() == '\r')
+      FEditText.pop_back();  // half a line break is none
+  }
   FAnchor = FCaret = 0;
   FCaretAtLineEnd = false;
   FGoalX = -1;

@@ -68,8 +68,12 @@ public:
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool value);
   // The most characters the user may enter (0: no limit). Text set by the
-  // program is not cut.
+  // program is not cut, except at MaxTextLength.
   int MaxLength() const { return FMaxLength; }
+  // The most characters any edit holds, typed, pasted or set: positions,
+  // line starts and pixel widths are ints, and this keeps them far from
+  // overflowing. Longer text is cut there.
+  static constexpr int MaxTextLength = 1 << 24;
   void SetMaxLength(int value);
   // Hide the selection while the field does not have the focus.
   bool HideSelection() const { return FHideSelection; }

@@ -224,7 +224,10 @@ void TLinkLabel::Click()
 
 void TLinkLabel::OpenURL(const std::string& url)
 {
-  ShellOpen(url);
+  if (OnOpenURL)
+    OnOpenURL(this, url);
+  else if (IsWebAddress(url))
+    ShellOpen(url);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // Plain standard controls in the classic look.
 
+#include <functional>
 #include <string>
 
 #include "vcl/Controls.h"
@@ -67,11 +68,16 @@ public:
   void SetActiveFontColor(TColor color);
   void Click() override;
 
+  // When set, a click hands the address to it instead of the desktop, so the
+  // owner can check it and say why it refuses one.
+  std::function<void(TComponent* sender, const std::string& url)> OnOpenURL;
+
 protected:
   void Paint() override;
   void MouseEnter() override;
   void MouseLeave() override;
-  // Hands the address to the desktop; tests replace it.
+  // Hands the address to OnOpenURL, or else a web address (IsWebAddress) to
+  // the desktop; any other address is dropped. Tests replace it.
   virtual void OpenURL(const std::string& url);
 
 private:

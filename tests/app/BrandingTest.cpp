@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/Branding.h"
+#include "base/Exception.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -67,6 +68,24 @@ TEST(Branding, TheTwoLinksShownAreAlwaysDifferentEntries)
   for (int i = 0; i < 200; ++i)
     seen.insert(ClockSeededPick(3));
   EXPECT_TRUE(seen.count(0) && seen.count(1) && seen.count(2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Branding, AFileLargerThanAnyBrandingFileIsRefusedUnread)
+{
+  TTempFolder folder;
+  // A valid section followed by a megabyte of filler.
+  const std::string file = folder.Write(
+      "dbconfig.dat", "[Settings]\r\nAppName=Big\r\n;" + std::string(static_cast<size_t>(MaxBrandingFileBytes), 'x'));
+  try {
+    ReadBrandingConfig(file);
+    ADD_FAILURE() << "read";
+  } catch (const EFOpenError& error) {
+    EXPECT_NE(error.Message().find("It is larger than 1 MB"), std::string::npos) << error.Message();
+  }
 }
 
 }  // namespace

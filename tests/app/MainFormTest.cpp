@@ -3,6 +3,9 @@
 #include "vcl/VclTest.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <utility>
@@ -10,6 +13,7 @@
 
 #include "app/FMain.h"
 #include "app/PageRender.h"
+#include "app/WebLinks.h"
 #include "base/Exception.h"
 #include "base/FileUtils.h"
 #include "base/Stream.h"
@@ -283,6 +287,39 @@ TEST_F(MainForm, BrandingSetsCaptionBannerLinksAndRenamesTheBannerBack)
   EXPECT_EQ(Opened[1].find("?afid=7") != std::string::npos, true);
 }
 
+TEST_F(MainForm, OnlyWebAddressesOfTheBrandingFileAreOpenedAndAnyOtherIsRefusedWithAMessage)
+{
+  // A recording desktop handler in front of the real one.
+  TTempFolder bin;
+  const std::string opener =
+      bin.Write("xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$0.out\"\necho >> \"$0.out\"\n");
+  chmod(opener.c_str(), 0755);
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.Path() + ":" + savedPath).c_str(), 1);
+
+  TBitmap banner(120, 50);
+  SaveBmpFile(Folder.Path() + "dbimg1.dat", banner);
+  Folder.Write("dbconfig.dat",
+               "[Settings]\r\nBannerPath1=promo.bmp\r\nBannerURL1=--renderer-cmd-prefix=xterm -e sh\r\n"
+               "Link1URL=javascript:alert(1)\r\nLink1Name=Bad\r\nLink2URL=https://two.example/\r\nLink2Name=Good\r\n");
+  Create();
+  Click(Form->imgBanner);
+  Click(Form->lblLink1URL);
+  Click(Form->lblLink2URL);
+  EXPECT_TRUE(Opened.empty()) << Opened.front();
+  ASSERT_EQ(Messages->Shown.size(), 2u);
+  EXPECT_EQ(Messages->Shown[0].first, RefusedAddressMessage("--renderer-cmd-prefix=xterm -e sh"));
+  EXPECT_EQ(Messages->Shown[0].second, TMsgDlgType::mtError);
+  EXPECT_EQ(Messages->Shown[1].first, RefusedAddressMessage("javascript:alert(1)"));
+  std::string out;
+  for (int i = 0; i < 500 && out.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    out = TTempFolder::Read(opener + ".out");
+  }
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(out, "[https://two.example/]\n");
+}
+
 TEST_F(MainForm, AGifBannerGoesToTheAnimatorWhateverTheCaseOfItsName)
 {
   RegisterGifPicture();
@@ -521,6 +558,22 @@ TEST_F(MainForm, LoadingABadSizeStopsThereAndKeepsTheEarlierFields)
   EXPECT_EQ(Form->cbxBSize->Value(), 13);
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_TRUE(Messages->Shown.empty());
+}
+
+TEST_F(MainForm, ASettingsFileThatIsNoRegularFileIsRefusedWithoutBlockingTheWindow)
+{
+  Create();
+  Form->edtTitle->SetText("Kept");
+  // A FIFO would block open() for good, /dev/zero would read without end.
+  ASSERT_EQ(::mkfifo((Folder.Path() + "settings.dat").c_str(), 0644), 0);
+  Click(Form->btnLoad);
+  ASSERT_EQ(::unlink((Folder.Path() + "settings.dat").c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (Folder.Path() + "settings.dat").c_str()), 0);
+  Click(Form->btnLoad);
+  const std::string refusal = "Cannot open file \"" + Folder.Path() + "settings.dat\". It is not a regular file.";
+  EXPECT_EQ(Errors, (std::vector<std::string>{refusal, refusal}));
+  EXPECT_TRUE(Messages->Shown.empty());
+  EXPECT_EQ(Form->edtTitle->Text(), "Kept");
 }
 
 TEST_F(MainForm, FinishWritesThePageOrPutsItOnTheClipboard)

@@ -136,3 +136,30 @@ TEST(StripTrailingCRLF, RemovesOnePairOnly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderPage, AnOversizedTemplateIsRefusedAndAPageThatWouldPassTheLimitIsNotMade)
+{
+  TTempFolder folder;
+  folder.Write("Big.tem", std::string(static_cast<size_t>(MaxTemplateFileBytes) + 1, ' '));
+  EXPECT_THROW(RenderTemplateFile(folder.Path(), "Big", Sample()), EFOpenError);
+
+  // A hundred placeholders and a megabyte title would make 100 MB.
+  TPageSettings settings = Sample();
+  settings.Title = std::string(1 << 20, 't');
+  std::string text;
+  for (int i = 0; i < 100; ++i)
+    text += "%%TITLE%%";
+  try {
+    RenderTemplate(text, settings);
+    ADD_FAILURE() << "rendered";
+  } catch (const EOutOfMemory& error) {
+    EXPECT_EQ(error.Message(), "The page would be larger than 64 MB: the template repeats %%TITLE%% too often for its text.");
+  }
+  // Up to the limit the page is made.
+  settings.Title = std::string(1 << 16, 't');
+  EXPECT_EQ(RenderTemplate(text, settings).size(), (size_t{100} << 16) + 2);
+}
+
+}  // namespace

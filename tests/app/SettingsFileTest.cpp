@@ -162,3 +162,23 @@ TEST(SettingsFile, AnEmptyColourRecordLoadsBlack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsFile, EntriesLargerThanAConfigurationFileMayHoldAreNotSavedAndTheOldFileStays)
+{
+  TTempFolder folder;
+  const std::string file = folder.Write("settings.dat", "old");
+  TPageSettings s = Sample();
+  s.Autoresponder = std::string(static_cast<size_t>(MaxSettingsFileBytes), 'x');
+  try {
+    SaveSettingsFile(file, s);
+    ADD_FAILURE() << "saved";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), "Cannot create file \"" + file +
+                                   "\". The entries are larger than 1 MB, more than a configuration file may hold.");
+  }
+  EXPECT_EQ(TTempFolder::Read(file), "old");
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/WebLinks.h"
 #include "os/Registry.h"
+#include "os/Shell.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -48,6 +49,59 @@ TEST(WebLinks, OpenWebPageStartsTheRegisteredProgramWithTheAddressOnly)
   }
   EXPECT_EQ(out, "1:https://a.example/x?y=1\n");
   Registry::Clear();
+}
+
+TEST(WebLinks, OnlyWebAndMailAddressesAreOpened)
+{
+  const std::pair<const char*, bool> cases[] = {
+      {"https://a.example/x?y=1", true},
+      {"HTTP://A.EXAMPLE/", true},
+      {"mailto:someone@a.example", true},
+      {"--renderer-cmd-prefix=xterm -e sh", false},
+      {"-new-window", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://a.example/", false},
+      {"/usr/bin/xterm", false},
+      {"corvella.desktop", false},
+      {" https://a.example/", false},
+      {"https://a.example/\n--x", false},
+      {"", false},
+  };
+  for (const auto& [address, accepted] : cases)
+    EXPECT_EQ(IsWebAddress(address), accepted) << address;
+}
+
+TEST(WebLinks, AChromiumBrowserGetsTheAddressAfterTheEndOfItsOptionsAndNothingElseReachesIt)
+{
+  TTempFolder folder;
+  // Every start appends its arguments, one line per start.
+  const std::string script =
+      folder.Write("chromium", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$0.out\"\necho >> \"$0.out\"\n");
+  chmod(script.c_str(), 0755);
+  Registry::WriteString(THKey::HKEY_CLASSES_ROOT, "\\htmlfile\\shell\\open\\command", "",
+                        "\"" + script + "\" \"%1\"");
+  EXPECT_TRUE(BrowserTakesEndOfOptions(script));
+  EXPECT_FALSE(BrowserTakesEndOfOptions("/usr/bin/firefox"));
+  EXPECT_FALSE(OpenWebPage("--renderer-cmd-prefix=xterm"));
+  EXPECT_FALSE(OpenWebPage("file:///etc/passwd"));
+  EXPECT_TRUE(OpenWebPage("https://a.example/"));
+  std::string out;
+  for (int i = 0; i < 500 && out.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    out = TTempFolder::Read(script + ".out");
+  }
+  EXPECT_EQ(out, "[--][https://a.example/]\n");
+  Registry::Clear();
+}
+
+TEST(WebLinks, TheRefusalShowsTheAddressCutAndWithoutLineBreaks)
+{
+  EXPECT_EQ(RefusedAddressMessage("file:///etc/passwd"),
+            "Only web and mail addresses (http:, https:, mailto:) are opened; this one was not:\nfile:///etc/passwd");
+  const std::string message = RefusedAddressMessage("x:\r\n" + std::string(5000, 'a'));
+  EXPECT_EQ(message.substr(message.find('\n') + 1, 6), "x:  aa");
+  EXPECT_LT(message.size(), 300u);
 }
 
 TEST(WebLinks, TheBrowserIsLookedUpWhenAWebActionFirstNeedsIt)

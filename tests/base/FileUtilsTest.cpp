@@ -229,3 +229,36 @@ TEST(FileUtils, ProgramFolderIsTheExecutablesFolder)
   EXPECT_TRUE(FileExists(folder + "tests_base"));
   EXPECT_EQ(TempFolder().back(), '/');
 }
+
+TEST(FileUtils, ABoundedReadTakesOnlyRegularFilesUpToTheLimitAndNeverBlocks)
+{
+  TTempFolder folder;
+  const int64_t limit = 1 << 20;
+  ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", folder.File("zero").c_str()), 0);
+  folder.Write("folder/x", "x");
+  // Sparse: a gigabyte that takes no room on disk.
+  folder.Write("huge", "");
+  ASSERT_EQ(::truncate(folder.File("huge").c_str(), int64_t{1} << 30), 0);
+  folder.Write("full", std::string(static_cast<size_t>(limit), 'a'));
+  folder.Write("over", std::string(static_cast<size_t>(limit) + 1, 'a'));
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"fifo", "It is not a regular file."},
+      {"zero", "It is not a regular file."},
+      {"folder", "It is not a regular file."},
+      {"huge", "It is larger than 1 MB, more than such a file ever holds."},
+      {"over", "It is larger than 1 MB, more than such a file ever holds."},
+      {"missing", "No such file or directory"},
+  };
+  for (const auto& [name, reason] : refused) {
+    try {
+      ReadBoundedFile(folder.File(name), limit);
+      ADD_FAILURE() << name << " was read";
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(error.Message(), "Cannot open file \"" + folder.File(name) + "\". " + reason) << name;
+    }
+  }
+  EXPECT_EQ(ReadBoundedFile(folder.File("full"), limit).size(), static_cast<size_t>(limit));
+  EXPECT_EQ(ReadBoundedFile(folder.File("FOLDER/X"), limit), "x") << "found without regard to case";
+}

@@ -5,6 +5,7 @@
 #include "base/Exception.h"
 #include "base/Stream.h"
 #include "gif/GIFAnimator.h"
+#include "gif/GifTestSupport.h"
 #include "vcl/ClockSteps.h"
 #include "vcl/VclTest.h"
 
@@ -355,6 +356,55 @@ TEST_F(GIFAnimator, AsyncDrawingComposesOnTheWorkerAndStillShowsEveryFrame)
   RunUntil(250);
   EXPECT_EQ(onMainThread, (std::vector<bool>{true, true}));
   EXPECT_EQ(ScreenRow(1), "R");
+}
+
+TEST_F(GIFAnimator, AHugeLogicalScreenCostsOnlyWhatTheWindowShows)
+{
+  // Two 1 x 1 frames on a 16000 x 4000 screen (70 bytes of file): the
+  // control takes the declared size, far beyond its 300 x 200 window, yet no
+  // bitmap larger than the window is ever made for it.
+  const uint64_t saved = ImageControlMaxPixels();
+  SetImageControlMaxPixels(300 * 200);
+  const std::string data = TGifBuilder()
+                               .Header(16000, 4000, {clRed, clLime})
+                               .Control(10, 1)
+                               .Frame(0, 0, 1, 1, {0})
+                               .Control(10, 1)
+                               .Frame(1, 0, 1, 1, {1})
+                               .Trailer()
+                               .Data();
+  TMemoryStream stream;
+  stream.WriteString(data);
+  stream.SetPosition(0);
+  try {
+    Animator->Image().ReadFromStream(stream);
+    EXPECT_EQ(Animator->BoundsRect(), Bounds(10, 10, 16000, 4000));
+    Pump();
+    EXPECT_EQ(ScreenRow(3), "RWW");
+    Animator->SetFrameIndex(1);
+    Pump();
+    EXPECT_EQ(ScreenRow(3), "RGW");
+
+    // Centred, the middle of the screen shows: the window's background.
+    Animator->SetAutoSize(false);
+    Animator->SetBounds(10, 10, 100, 100);
+    Animator->SetCenter(true);
+    Pump();
+    EXPECT_EQ(ScreenRow(3), "WWW");
+
+    // The whole screen at once is over the limit.
+    TColor key = clNone;
+    try {
+      Animator->ComposeFrame(0, key);
+      ADD_FAILURE() << "the whole screen was composed";
+    } catch (const EOutOfMemory& error) {
+      EXPECT_STREQ(error.what(), "Out of memory");
+    }
+  } catch (...) {
+    SetImageControlMaxPixels(saved);
+    throw;
+  }
+  SetImageControlMaxPixels(saved);
 }
 
 // ---------------------------------------------------------------------------

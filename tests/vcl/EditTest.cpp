@@ -227,6 +227,23 @@ TEST_F(EditTest, MaxLengthLimitsWhatTheUserEntersButNotTheProgram)
   EXPECT_EQ(edit->Text(), "longer than five");
 }
 
+TEST_F(EditTest, NoEditHoldsMoreThanItsPositionsCanCount)
+{
+  // A lone line feed grows to CR LF in a memo, past the limit here; the cut
+  // never leaves half a line break.
+  const size_t most = static_cast<size_t>(TCustomEdit::MaxTextLength);
+  auto* memo = MakeFocused<TMemo>();
+  memo->SetText(std::string(most - 1, 'a') + "\n");
+  EXPECT_EQ(memo->Text(), std::string(most - 1, 'a'));
+
+  auto* edit = MakeFocused<TEdit>(std::string(most - 2, 'a'));
+  SetClipboardText("XYZ");
+  Key(VK_END);
+  Key('V', ssCtrl);
+  EXPECT_EQ(edit->Text().size(), most);
+  EXPECT_EQ(edit->Text().substr(most - 3), "aXY");
+}
+
 // --- Mouse -------------------------------------------------------------------
 
 TEST_F(EditTest, ClickPlacesTheCaretShiftClickAndDragExtendDoubleClickSelectsAWord)
