@@ -11,6 +11,7 @@
 #include "base/FileUtils.h"
 #include "base/StrUtils.h"
 #include "crash/LastFailure.h"
+#include "crash/ReportProgress.h"
 #include "crash/ZidudaOptions.h"
 #include "gfx/Canvas.h"
 #include "vcl/ButtonCtrls.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr TColor TransparentKey = RGB(255, 0, 255);
 constexpr uintptr_t PaintCheckTimer = 1;
+// Ticks while a reporter dialog is up: a report waiting for its user is a
+// report that makes progress.
+constexpr uintptr_t HeartbeatTimer = 0x5A5A;
 
 enum TIconIndex { iconDll = 0, iconBpl = 1, iconExe = 2, iconPas = 3 };
 
@@ -185,6 +189,16 @@ TReporterForm::TReporterForm(const TZidudaModuleOptions& options, bool alwaysAct
 
 void TReporterForm::WndProc(TMessage& message)
 {
+  if (message.Msg == WM_PAINT) {
+    NoteReportProgress();
+    if (!FBeating) {
+      FBeating = true;
+      SetTimer(Handle(), HeartbeatTimer, 1000);
+    }
+  } else if (message.Msg == WM_TIMER && message.WParam == HeartbeatTimer) {
+    NoteReportProgress();
+    return;
+  }
   if (FCustomStyle && message.Msg == WM_NCPAINT) {
     PaintCustomCaption(Handle(), Caption(), FAlwaysActive || Active() || GetActiveWindow() == Handle());
     message.Result = 0;

@@ -98,6 +98,7 @@ protected:
 private:
   bool FCustomStyle;
   bool FAlwaysActive;
+  bool FBeating = false;
 };
 
 class TErrorDialogForm : public TReporterForm {
