@@ -315,9 +315,22 @@ demo_exit
 expect "filtered: the program goes on" "$demo_code" "0"
 expect "filtered: nothing is logged" "$([ -e "$work/filtered/crashdemo.zzl" ] && echo logged || echo none)" "none"
 
+# 11. The underlined letter from the keyboard: Alt+D opens the details.
+start_demo altd handler
+if wait_dialog; then
+  xdotool key alt+d; sleep 0.6
+  measure_dialog 4
+  expect "alt+d: the details open" "${dWIDTH}x${dHEIGHT}" "640x405"
+  xdotool key Escape
+  demo_exit
+  expect "alt+d: Escape closes and the program goes on" "$demo_code" "0"
+else
+  expect "alt+d: the dialog is up" "no dialog" "yes"
+fi
+
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
-  for name in handler copy request kill restart thread freeze send sendfail fatal abortwindow handlerfault filtered; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
+  for name in handler copy request kill restart thread freeze send sendfail fatal abortwindow handlerfault filtered altd; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
   echo "$failures check(s) failed; screenshots copied to $artefacts"
   exit 1
 fi

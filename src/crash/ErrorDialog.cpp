@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -213,6 +214,24 @@ void TReporterForm::WndProc(TMessage& message)
   TForm::WndProc(message);
 }
 
+void TReporterForm::WireAltKeys(TWinControl& root)
+{
+  for (int i = 0; i < root.ControlCount(); ++i) {
+    auto* control = dynamic_cast<TWinControl*>(root.Controls(i));
+    if (control == nullptr)
+      continue;
+    WireAltKeys(*control);
+    if (control->OnKeyDown)
+      continue;
+    control->OnKeyDown = [this](TComponent*, uint16_t& key, TShiftState shift) {
+      const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+      if ((shift & ssAlt) != 0 && letter &&
+          Perform(CM_DIALOGCHAR, static_cast<WPARAM>(std::tolower(static_cast<int>(key)))) != 0)
+        key = 0;
+    };
+  }
+}
+
 void PaintCustomCaption(HWND window, const std::string& caption, bool active)
 {
   if (!IsWindow(window))
@@ -377,6 +396,7 @@ TErrorDialogForm::TErrorDialogForm(const TErrorDialogInput& input)
   FinishCreate();
   HandleNeeded();
   SetDetailed(false);
+  WireAltKeys(*this);
 }
 
 TErrorDialogForm::~TErrorDialogForm()
@@ -589,9 +609,16 @@ void TErrorDialogForm::CreatePage(int index)
     FPageList->SetFont(fixed);
     FPageList->SetSmallImages(ListIcons());
     std::vector<TListColumn> columns;
+    // The first column holds the icon and 16 hexadecimal digits: never
+    // narrower than that, whatever width was kept.
+    TBitmap scratch(1, 1);
+    TCanvas measure(scratch);
+    measure.Font().Assign(fixed);
+    const int addressWidth = AddressColumnWidth(measure.TextWidth("0000000000000000"));
     if (index == 1) {
       for (int i = 0; i < 6; ++i)
-        columns.push_back({FOptions.GetText(47 + i), FCoordinates.Col[static_cast<size_t>(i)],
+        columns.push_back({FOptions.GetText(47 + i),
+                           i == 0 ? std::max(addressWidth, FCoordinates.Col[0]) : FCoordinates.Col[static_cast<size_t>(i)],
                            i == 5 ? taRightJustify : taLeftJustify});
       FPageList->SetColumns(columns);
       FPageList->SetRows(CallStackRows(FInput.CallStack, FInput.Modules));
@@ -604,12 +631,15 @@ void TErrorDialogForm::CreatePage(int index)
       };
     } else {
       for (int i = 0; i < 6; ++i)
-        columns.push_back({FOptions.GetText(62 + i), FCoordinates.ColMod[static_cast<size_t>(i)],
+        columns.push_back({FOptions.GetText(62 + i),
+                           i == 0 ? std::max(addressWidth, FCoordinates.ColMod[0])
+                                  : FCoordinates.ColMod[static_cast<size_t>(i)],
                            i == 3 || i == 4 ? taRightJustify : taLeftJustify});
       FPageList->SetColumns(columns);
       FPageList->SetRows(ModuleRows(FInput.Modules));
     }
   }
+  WireAltKeys(*FPage);
   ApplyLayout();
 }
 
@@ -711,6 +741,7 @@ TRequestDialogForm::TRequestDialogForm(const TZidudaModuleOptions& options)
   FOk->SetBounds(units.X(260), units.Y(135), units.X(50), units.Y(14));
   SetActiveControl(FEdit);
   FinishCreate();
+  WireAltKeys(*this);
 }
 
 std::string TRequestDialogForm::RequestText() const { return Trim(FEdit->Text()); }

@@ -62,6 +62,9 @@ TDialogFonts DialogFonts();
 std::vector<TListRow> CallStackRows(const std::vector<TZidudaDebugInfo>& callStack,
                                     const std::vector<TModuleEntry>& modules);
 std::vector<TListRow> ModuleRows(const std::vector<TModuleEntry>& modules);
+// The width of a list's address column for a text of `textWidth` pixels:
+// the small icon, its gap and the cell's margins around the text.
+constexpr int AddressColumnWidth(int textWidth) { return textWidth + 16 + 4 + 12; }
 // "1.2.3.4" shows "1.2.x".
 std::string ShortVersion(const std::string& version);
 
@@ -94,6 +97,9 @@ public:
 
 protected:
   void WndProc(TMessage& message) override;
+  // Alt with a letter presses the control whose caption underlines it
+  // (Alt+D: Details), from whichever control of `root` has the focus.
+  void WireAltKeys(TWinControl& root);
 
 private:
   bool FCustomStyle;
