@@ -212,13 +212,30 @@ void FatalReporterThread()
   snapshot.ThreadId = Fatal.ThreadId;
   snapshot.ErrorDate = std::time(nullptr);
   // The failing thread waits in its handler, so its stack stays as it was.
+  // After an overflow the stack pointer lies below the mapped stack: the
+  // copy starts at the first readable page above it.
   const uint64_t top = Fatal.StackTop > Fatal.Context.Rsp ? Fatal.StackTop : Fatal.Context.Rsp + 0x10000;
-  size_t size = static_cast<size_t>(std::min<uint64_t>(top - Fatal.Context.Rsp, StackCopyLimit));
-  snapshot.StackAddress = Fatal.Context.Rsp;
-  snapshot.Stack.resize(size);
-  while (size > 0 && !ReadProcessMemory(snapshot.StackAddress, snapshot.Stack.data(), size))
-    size /= 2;
-  snapshot.Stack.resize(size);
+  constexpr uint64_t Page = 4096;
+  uint64_t start = Fatal.Context.Rsp & ~uint64_t{7};
+  uint64_t probe = 0;
+  while (start < top && !ReadProcessMemory(start, &probe, sizeof probe))
+    start = (start & ~(Page - 1)) + Page;
+  snapshot.StackAddress = start;
+  if (start < top) {
+    size_t size = static_cast<size_t>(std::min<uint64_t>(top - start, StackCopyLimit));
+    snapshot.Stack.resize(size);
+    while (size > 0 && !ReadProcessMemory(start, snapshot.Stack.data(), size))
+      size /= 2;
+    snapshot.Stack.resize(size);
+    // The recursion fills the stack: its outermost part holds the frames
+    // that started it, down to main.
+    if (Fatal.StackOverflow && top - start > StackCopyLimit) {
+      snapshot.OuterStackAddress = top - StackCopyLimit;
+      snapshot.OuterStack.resize(StackCopyLimit);
+      if (!ReadProcessMemory(snapshot.OuterStackAddress, snapshot.OuterStack.data(), StackCopyLimit))
+        snapshot.OuterStack.clear();
+    }
+  }
   try {
     if (FatalReport)
       FatalReport(snapshot);

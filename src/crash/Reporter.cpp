@@ -273,9 +273,17 @@ bool ReportRun(TCrashSnapshot& snapshot)
       snapshot.StackDump = ReadDump(snapshot.Context.Rsp, 16 * 8);
       snapshot.CodeDump = ReadDump(snapshot.Address, 256);
     }
-    const std::vector<uint64_t> calls =
+    std::vector<uint64_t> calls =
         WalkStack(snapshot.Address, snapshot.StackAddress, snapshot.Stack, ReadProcessMemory,
                   [&modules](uint64_t address) { return modules.IsCode(address); });
+    // After a stack overflow, the frames that started the recursion.
+    if (!snapshot.OuterStack.empty()) {
+      section = 503;
+      for (const uint64_t call : WalkStack(0, snapshot.OuterStackAddress, snapshot.OuterStack, ReadProcessMemory,
+                                           [&modules](uint64_t address) { return modules.IsCode(address); }))
+        calls.push_back(call);
+      CollapseRecursion(calls);
+    }
     TReportInput input;
     for (const uint64_t call : calls)
       input.CallStack.push_back(modules.Resolve(call));

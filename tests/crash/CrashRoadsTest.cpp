@@ -282,3 +282,22 @@ TEST(CrashRoadsLog, TenProcessesReportingAtOnceKeepTenReports)
     ++reports;
   EXPECT_EQ(reports, 10u);
 }
+
+// A stack overflow shows the recursion and the frames that started it, down
+// to main, not only the faulting frame.
+TEST(CrashRoadsStack, AStackOverflowShowsTheRecursionAndMain)
+{
+  TTempFolder folder;
+  EXPECT_EQ(RunDemo("stackoverflow", folder.Path()), 1);
+  const std::string log = TTempFolder::Read(folder.File("crashdemo.zzl"));
+  const std::vector<TRow> stack = CallStack(log);
+  auto shows = [&stack](const std::string& procedure) {
+    for (const TRow& row : stack)
+      if (row.Module == "crashdemo" && row.Procedure == procedure)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(shows("Recurse")) << log;
+  EXPECT_TRUE(shows("main")) << log;
+  EXPECT_GE(stack.size(), 3u) << log;
+}
