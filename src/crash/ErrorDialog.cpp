@@ -336,6 +336,12 @@ TErrorDialogForm::TErrorDialogForm(const TErrorDialogInput& input)
   FMessage->SetWordWrap(true);
   FMessage->SetShowAccelChar(false);
   FMessage->SetTransparent(true);
+  FMessageScroll = new TMemo(this);
+  FMessageScroll->SetParent(this);
+  FMessageScroll->SetReadOnly(true);
+  FMessageScroll->SetWordWrap(true);
+  FMessageScroll->SetScrollBars(TScrollStyle::ssVertical);
+  FMessageScroll->SetVisible(false);
 
   auto makeButton = [this](const std::string& text) {
     auto* button = new TButton(this);
@@ -434,6 +440,8 @@ void TErrorDialogForm::SetDetailed(bool detailed)
     SetBorderIcons(custom ? biMaximize : biSystemMenu | biMaximize);
     FDetails->SetCaption("<< " + FOptions.GetText(15));
     FMessage->SetCaption(FOptions.GetText(3));
+    FMessage->SetVisible(true);
+    FMessageScroll->SetVisible(false);
     FTabs->SetVisible(true);
     DetailedPlacement();
   } else {
@@ -476,11 +484,25 @@ void TErrorDialogForm::CompactSize()
   const TCompactSize size = CompactDialogSize(
       lines, [&](const std::string& text) { return canvas.TextWidth(text); }, canvas.TextHeight("Wg"),
       frame.Border, FStrip);
-  FMessage->SetBounds(48, 8, size.TextWidth, size.TextHeight);
-  SetClientSize(size.ClientWidth, size.ClientHeight);
-  const TRect screen = GetScreenRect();
-  SetBounds(screen.Left + (screen.Width() - Width()) / 2, screen.Top + (screen.Height() - Height()) / 2, Width(),
-            Height());
+  // A message too tall for the work area scrolls in a field of its own, so
+  // the dialog and its buttons stay on the screen.
+  const TRect work = GetWorkArea();
+  const int nonClient = 2 * frame.Border + frame.Caption;
+  const int maxClient = std::max(0, work.Height() - nonClient);
+  TCompactSize fitted = size;
+  const bool scrolls = size.ClientHeight > maxClient;
+  if (scrolls) {
+    fitted.TextHeight = std::max(2 * canvas.TextHeight("Wg"), size.TextHeight - (size.ClientHeight - maxClient));
+    fitted.ClientHeight = std::max(0, fitted.TextHeight - 39) + 86 + FStrip;
+    FMessageScroll->SetText(FInput.DialogMessage);
+    FMessageScroll->SetBounds(48, 8, fitted.TextWidth, fitted.TextHeight);
+  }
+  FMessage->SetVisible(!scrolls);
+  FMessageScroll->SetVisible(scrolls);
+  FMessage->SetBounds(48, 8, fitted.TextWidth, fitted.TextHeight);
+  SetClientSize(fitted.ClientWidth, fitted.ClientHeight);
+  SetBounds(work.Left + (work.Width() - Width()) / 2, std::max(work.Top, work.Top + (work.Height() - Height()) / 2),
+            Width(), Height());
 }
 
 void TErrorDialogForm::DetailedPlacement()

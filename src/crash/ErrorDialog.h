@@ -126,6 +126,7 @@ public:
   int ButtonWidth() const { return FButtonWidth; }
 
   TLabel* MessageLabel() const { return FMessage; }
+  TMemo* MessageScroll() const { return FMessageScroll; }
   TButton* OkButton() const { return FOk; }
   TButton* KillButton() const { return FKill; }
   TButton* DetailsButton() const { return FDetails; }
@@ -171,6 +172,9 @@ private:
   int FPageIndex = -1;
 
   TLabel* FMessage = nullptr;
+  // Takes the message's place in the compact dialog when the message is
+  // too tall for the work area.
+  TMemo* FMessageScroll = nullptr;
   TButton* FOk = nullptr;
   TButton* FKill = nullptr;
   TButton* FDetails = nullptr;

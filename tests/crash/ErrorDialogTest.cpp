@@ -308,6 +308,33 @@ TEST_F(ErrorDialogForm, AltWithTheUnderlinedLetterPressesTheButton)
   EXPECT_FALSE(form.Detailed());
 }
 
+// A message far taller than the screen (a megabyte of lines) keeps the
+// compact dialog inside the work area with its buttons reachable; the
+// message scrolls in a field of its own.
+TEST_F(ErrorDialogForm, AHugeMessageScrollsInADialogThatFitsTheWorkArea)
+{
+  std::string message;
+  while (message.size() < 1000000)
+    message += "Zeile " + std::to_string(message.size()) + ": Größe überschritten\r\n";
+  Input.DialogMessage = message;
+  TErrorDialogForm form(Input);
+  form.Show();
+  Pump();
+  const TRect work = GetWorkArea();
+  EXPECT_GE(form.Top(), work.Top);
+  EXPECT_LE(form.Top() + form.Height(), work.Bottom);
+  EXPECT_LE(form.Width(), 640);
+  ASSERT_NE(form.MessageScroll(), nullptr);
+  EXPECT_TRUE(form.MessageScroll()->Visible());
+  EXPECT_FALSE(form.MessageLabel()->Visible());
+  EXPECT_EQ(form.MessageScroll()->Text().size(), message.size());
+  EXPECT_LE(form.DetailsButton()->Top() + form.DetailsButton()->Height(), form.ClientHeight());
+  ClickOn(*form.DetailsButton(), {10, 10});
+  EXPECT_TRUE(form.Detailed());
+  EXPECT_FALSE(form.MessageScroll()->Visible());
+  EXPECT_TRUE(form.MessageLabel()->Visible());
+}
+
 TEST_F(ErrorDialogForm, DetailedDialogReopensOnTheScreen)
 {
   TDialogCoordinates coordinates;
