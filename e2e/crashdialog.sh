@@ -4,8 +4,10 @@
 # handler, Details opens the tabs filled from the report, OK closes it and
 # the program goes on; the copy box puts the report on the clipboard; Kill
 # ends the program; Restart starts it again; a main thread that is frozen
-# still gets its dialog; and with the send box ticked the report and its
-# screenshot are mailed to a local SMTP server.
+# still gets its dialog; with the send box ticked the report and its
+# screenshot are mailed to a local SMTP server; a fatal error keeps its
+# dialog as long as the user takes; and a report handler that faults loses
+# no report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -262,9 +264,73 @@ else
   expect "sendfail: the dialog is up" "no dialog" "yes"
 fi
 
+# 8. A fatal error (a fault inside the C library, abort()) keeps its dialog
+# up as long as the user takes, longer than the bound that cuts a stalled
+# report; OK ends the program with the error in its log.
+start_demo fatal libfault
+if wait_dialog; then
+  sleep 22
+  expect "fatal: the dialog stays up as long as the user takes" "$(dialog_count)" "1"
+  click $((cw / 2)) "$(button_y)"        # OK
+  demo_exit
+  expect "fatal: OK ends the program" "$demo_code" "1"
+else
+  expect "fatal: the dialog is up" "no dialog" "yes"
+fi
+expect "fatal: the error is in the log" "$(item "$work/fatal/crashdemo.zzl" 2.4)" "EAccessViolation"
+start_demo abortwindow abortwindow
+if wait_dialog; then
+  click $((cw / 2)) "$(button_y)"        # OK
+  demo_exit
+  expect "abort: OK ends the program" "$demo_code" "1"
+else
+  expect "abort: the dialog is up" "no dialog" "yes"
+fi
+expect "abort: the error is in the log" "$(item "$work/abortwindow/crashdemo.zzl" 2.4)" "EExternalException"
+
+# 9. A report handler of the program that faults: the dialog still comes, the
+# report is logged, and the program goes on.
+start_demo handlerfault handler --handler-fault segv
+if wait_dialog; then
+  click $((cw / 2)) "$(button_y)"        # OK
+  demo_exit
+  expect "handler fault: the program goes on" "$demo_code" "0"
+else
+  expect "handler fault: the dialog is up" "no dialog" "yes"
+fi
+expect "handler fault: the error is in the log" "$(item "$work/handlerfault/crashdemo.zzl" 2.4)" "EConvertError"
+
+# 10. A filtered class is not reported: the filter's message shows in an
+# information box instead, and the program goes on without a log entry.
+start_demo filtered filtered
+box=""
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --name '^Information\.$' 2>/dev/null | head -1 || true)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+expect "filtered: the filter's message shows in a box" "$([ -n "$box" ] && echo yes || echo no)" "yes"
+[ -n "$box" ] && { sleep 0.5; xdotool key Return; }
+demo_exit
+expect "filtered: the program goes on" "$demo_code" "0"
+expect "filtered: nothing is logged" "$([ -e "$work/filtered/crashdemo.zzl" ] && echo logged || echo none)" "none"
+
+# 11. The underlined letter from the keyboard: Alt+D opens the details.
+start_demo altd handler
+if wait_dialog; then
+  xdotool key alt+d; sleep 0.6
+  measure_dialog 4
+  expect "alt+d: the details open" "${dWIDTH}x${dHEIGHT}" "640x405"
+  xdotool key Escape
+  demo_exit
+  expect "alt+d: Escape closes and the program goes on" "$demo_code" "0"
+else
+  expect "alt+d: the dialog is up" "no dialog" "yes"
+fi
+
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
-  for name in handler copy request kill restart thread freeze send sendfail; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
+  for name in handler copy request kill restart thread freeze send sendfail fatal abortwindow handlerfault filtered altd; do echo "--- $name"; cat "$work/$name.out" 2>/dev/null; done
   echo "$failures check(s) failed; screenshots copied to $artefacts"
   exit 1
 fi

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
 #include "base/FileUtils.h"
 #include "base/StrUtils.h"
 #include "crash/LastFailure.h"
+#include "crash/ReportProgress.h"
 #include "crash/ZidudaOptions.h"
 #include "gfx/Canvas.h"
 #include "vcl/ButtonCtrls.h"
@@ -24,6 +26,9 @@ namespace {
 
 constexpr TColor TransparentKey = RGB(255, 0, 255);
 constexpr uintptr_t PaintCheckTimer = 1;
+// Ticks while a reporter dialog is up: a report waiting for its user is a
+// report that makes progress.
+constexpr uintptr_t HeartbeatTimer = 0x5A5A;
 
 enum TIconIndex { iconDll = 0, iconBpl = 1, iconExe = 2, iconPas = 3 };
 
@@ -185,6 +190,16 @@ TReporterForm::TReporterForm(const TZidudaModuleOptions& options, bool alwaysAct
 
 void TReporterForm::WndProc(TMessage& message)
 {
+  if (message.Msg == WM_PAINT) {
+    NoteReportProgress();
+    if (!FBeating) {
+      FBeating = true;
+      SetTimer(Handle(), HeartbeatTimer, 1000);
+    }
+  } else if (message.Msg == WM_TIMER && message.WParam == HeartbeatTimer) {
+    NoteReportProgress();
+    return;
+  }
   if (FCustomStyle && message.Msg == WM_NCPAINT) {
     PaintCustomCaption(Handle(), Caption(), FAlwaysActive || Active() || GetActiveWindow() == Handle());
     message.Result = 0;
@@ -197,6 +212,24 @@ void TReporterForm::WndProc(TMessage& message)
     return;
   }
   TForm::WndProc(message);
+}
+
+void TReporterForm::WireAltKeys(TWinControl& root)
+{
+  for (int i = 0; i < root.ControlCount(); ++i) {
+    auto* control = dynamic_cast<TWinControl*>(root.Controls(i));
+    if (control == nullptr)
+      continue;
+    WireAltKeys(*control);
+    if (control->OnKeyDown)
+      continue;
+    control->OnKeyDown = [this](TComponent*, uint16_t& key, TShiftState shift) {
+      const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+      if ((shift & ssAlt) != 0 && letter &&
+          Perform(CM_DIALOGCHAR, static_cast<WPARAM>(std::tolower(static_cast<int>(key)))) != 0)
+        key = 0;
+    };
+  }
 }
 
 void PaintCustomCaption(HWND window, const std::string& caption, bool active)
@@ -303,6 +336,12 @@ TErrorDialogForm::TErrorDialogForm(const TErrorDialogInput& input)
   FMessage->SetWordWrap(true);
   FMessage->SetShowAccelChar(false);
   FMessage->SetTransparent(true);
+  FMessageScroll = new TMemo(this);
+  FMessageScroll->SetParent(this);
+  FMessageScroll->SetReadOnly(true);
+  FMessageScroll->SetWordWrap(true);
+  FMessageScroll->SetScrollBars(TScrollStyle::ssVertical);
+  FMessageScroll->SetVisible(false);
 
   auto makeButton = [this](const std::string& text) {
     auto* button = new TButton(this);
@@ -363,6 +402,7 @@ TErrorDialogForm::TErrorDialogForm(const TErrorDialogInput& input)
   FinishCreate();
   HandleNeeded();
   SetDetailed(false);
+  WireAltKeys(*this);
 }
 
 TErrorDialogForm::~TErrorDialogForm()
@@ -400,6 +440,8 @@ void TErrorDialogForm::SetDetailed(bool detailed)
     SetBorderIcons(custom ? biMaximize : biSystemMenu | biMaximize);
     FDetails->SetCaption("<< " + FOptions.GetText(15));
     FMessage->SetCaption(FOptions.GetText(3));
+    FMessage->SetVisible(true);
+    FMessageScroll->SetVisible(false);
     FTabs->SetVisible(true);
     DetailedPlacement();
   } else {
@@ -442,11 +484,25 @@ void TErrorDialogForm::CompactSize()
   const TCompactSize size = CompactDialogSize(
       lines, [&](const std::string& text) { return canvas.TextWidth(text); }, canvas.TextHeight("Wg"),
       frame.Border, FStrip);
-  FMessage->SetBounds(48, 8, size.TextWidth, size.TextHeight);
-  SetClientSize(size.ClientWidth, size.ClientHeight);
-  const TRect screen = GetScreenRect();
-  SetBounds(screen.Left + (screen.Width() - Width()) / 2, screen.Top + (screen.Height() - Height()) / 2, Width(),
-            Height());
+  // A message too tall for the work area scrolls in a field of its own, so
+  // the dialog and its buttons stay on the screen.
+  const TRect work = GetWorkArea();
+  const int nonClient = 2 * frame.Border + frame.Caption;
+  const int maxClient = std::max(0, work.Height() - nonClient);
+  TCompactSize fitted = size;
+  const bool scrolls = size.ClientHeight > maxClient;
+  if (scrolls) {
+    fitted.TextHeight = std::max(2 * canvas.TextHeight("Wg"), size.TextHeight - (size.ClientHeight - maxClient));
+    fitted.ClientHeight = std::max(0, fitted.TextHeight - 39) + 86 + FStrip;
+    FMessageScroll->SetText(FInput.DialogMessage);
+    FMessageScroll->SetBounds(48, 8, fitted.TextWidth, fitted.TextHeight);
+  }
+  FMessage->SetVisible(!scrolls);
+  FMessageScroll->SetVisible(scrolls);
+  FMessage->SetBounds(48, 8, fitted.TextWidth, fitted.TextHeight);
+  SetClientSize(fitted.ClientWidth, fitted.ClientHeight);
+  SetBounds(work.Left + (work.Width() - Width()) / 2, std::max(work.Top, work.Top + (work.Height() - Height()) / 2),
+            Width(), Height());
 }
 
 void TErrorDialogForm::DetailedPlacement()
@@ -575,9 +631,16 @@ void TErrorDialogForm::CreatePage(int index)
     FPageList->SetFont(fixed);
     FPageList->SetSmallImages(ListIcons());
     std::vector<TListColumn> columns;
+    // The first column holds the icon and 16 hexadecimal digits: never
+    // narrower than that, whatever width was kept.
+    TBitmap scratch(1, 1);
+    TCanvas measure(scratch);
+    measure.Font().Assign(fixed);
+    const int addressWidth = AddressColumnWidth(measure.TextWidth("0000000000000000"));
     if (index == 1) {
       for (int i = 0; i < 6; ++i)
-        columns.push_back({FOptions.GetText(47 + i), FCoordinates.Col[static_cast<size_t>(i)],
+        columns.push_back({FOptions.GetText(47 + i),
+                           i == 0 ? std::max(addressWidth, FCoordinates.Col[0]) : FCoordinates.Col[static_cast<size_t>(i)],
                            i == 5 ? taRightJustify : taLeftJustify});
       FPageList->SetColumns(columns);
       FPageList->SetRows(CallStackRows(FInput.CallStack, FInput.Modules));
@@ -590,12 +653,15 @@ void TErrorDialogForm::CreatePage(int index)
       };
     } else {
       for (int i = 0; i < 6; ++i)
-        columns.push_back({FOptions.GetText(62 + i), FCoordinates.ColMod[static_cast<size_t>(i)],
+        columns.push_back({FOptions.GetText(62 + i),
+                           i == 0 ? std::max(addressWidth, FCoordinates.ColMod[0])
+                                  : FCoordinates.ColMod[static_cast<size_t>(i)],
                            i == 3 || i == 4 ? taRightJustify : taLeftJustify});
       FPageList->SetColumns(columns);
       FPageList->SetRows(ModuleRows(FInput.Modules));
     }
   }
+  WireAltKeys(*FPage);
   ApplyLayout();
 }
 
@@ -697,6 +763,7 @@ TRequestDialogForm::TRequestDialogForm(const TZidudaModuleOptions& options)
   FOk->SetBounds(units.X(260), units.Y(135), units.X(50), units.Y(14));
   SetActiveControl(FEdit);
   FinishCreate();
+  WireAltKeys(*this);
 }
 
 std::string TRequestDialogForm::RequestText() const { return Trim(FEdit->Text()); }

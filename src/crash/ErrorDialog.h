@@ -62,6 +62,9 @@ TDialogFonts DialogFonts();
 std::vector<TListRow> CallStackRows(const std::vector<TZidudaDebugInfo>& callStack,
                                     const std::vector<TModuleEntry>& modules);
 std::vector<TListRow> ModuleRows(const std::vector<TModuleEntry>& modules);
+// The width of a list's address column for a text of `textWidth` pixels:
+// the small icon, its gap and the cell's margins around the text.
+constexpr int AddressColumnWidth(int textWidth) { return textWidth + 16 + 4 + 12; }
 // "1.2.3.4" shows "1.2.x".
 std::string ShortVersion(const std::string& version);
 
@@ -94,10 +97,14 @@ public:
 
 protected:
   void WndProc(TMessage& message) override;
+  // Alt with a letter presses the control whose caption underlines it
+  // (Alt+D: Details), from whichever control of `root` has the focus.
+  void WireAltKeys(TWinControl& root);
 
 private:
   bool FCustomStyle;
   bool FAlwaysActive;
+  bool FBeating = false;
 };
 
 class TErrorDialogForm : public TReporterForm {
@@ -119,6 +126,7 @@ public:
   int ButtonWidth() const { return FButtonWidth; }
 
   TLabel* MessageLabel() const { return FMessage; }
+  TMemo* MessageScroll() const { return FMessageScroll; }
   TButton* OkButton() const { return FOk; }
   TButton* KillButton() const { return FKill; }
   TButton* DetailsButton() const { return FDetails; }
@@ -164,6 +172,9 @@ private:
   int FPageIndex = -1;
 
   TLabel* FMessage = nullptr;
+  // Takes the message's place in the compact dialog when the message is
+  // too tall for the work area.
+  TMemo* FMessageScroll = nullptr;
   TButton* FOk = nullptr;
   TButton* FKill = nullptr;
   TButton* FDetails = nullptr;

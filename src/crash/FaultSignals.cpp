@@ -1,25 +1,27 @@
 #include "crash/FaultSignals.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <thread>
 
 #include "base/Exception.h"
 #include "crash/Capture.h"
+#include "crash/ReportProgress.h"
 
 namespace {
 
 constexpr int HandledSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr uint64_t OverflowMargin = 64 * 1024;
-constexpr int FatalReportSeconds = 20;
+// How long the fatal road waits for a report that makes no progress at all.
+constexpr int FatalStallSeconds = 20;
 
 // What the fault handler leaves for the reporter thread on the fatal road.
 struct TFatalRecord {
@@ -30,12 +32,12 @@ struct TFatalRecord {
   TRegisters Context;
   uint64_t ThreadId;
   uint64_t StackTop;
+  bool DuringReport;  // the thread was running or waiting for a report
 };
 
 TFatalRecord Fatal;
 std::atomic<bool> FatalTaken{false};
 int WakePipe[2] = {-1, -1};
-int DonePipe[2] = {-1, -1};
 uint64_t CodeStart = 0, CodeEnd = 0;
 std::function<void(TCrashSnapshot&)> FatalReport;
 struct sigaction Previous[sizeof HandledSignals / sizeof HandledSignals[0]];
@@ -82,11 +84,18 @@ TRegisters RegistersOf(const ucontext_t& context)
   Fatal.Context = registers;
   Fatal.ThreadId = static_cast<uint64_t>(::syscall(SYS_gettid));
   Fatal.StackTop = slots.StackTop;
+  Fatal.DuringReport = slots.ReportInProgress;
+  // A report that waits for this thread to run a handler would wait for
+  // ever: it goes on without it.
+  if (Fatal.DuringReport)
+    AbandonFailingThread();
   const char wake = 1;
-  if (::write(WakePipe[1], &wake, 1) == 1) {
-    struct pollfd done{DonePipe[0], POLLIN, 0};
-    ::poll(&done, 1, FatalReportSeconds * 1000);
-  }
+  // The reporter thread ends the process when its report is done, however
+  // long the user takes over the dialog. Only a report that has stopped
+  // making progress is cut short here, and its log entry is written first.
+  if (::write(WakePipe[1], &wake, 1) == 1)
+    WaitWhileReportProgresses(FatalStallSeconds);
+  WritePendingLogEntry();
   ::_exit(1);
 }
 
@@ -107,8 +116,11 @@ void SignalHandler(int signal, siginfo_t* info, void* context)
       (registers.Rsp < slots.StackLow + OverflowMargin ||
        (faultAddress + 0x100000 >= slots.StackLow && faultAddress < slots.StackLow + OverflowMargin));
   const bool inProgram = registers.Rip >= CodeStart && registers.Rip < CodeEnd;
-  if (signal == SIGABRT || overflow || !inProgram || !slots.Prepared || slots.ReportInProgress ||
-      slots.FaultPending || !CaptureActive())
+  // A fault of the program's own code while this thread reports (in a
+  // report handler or a dialog) still becomes an exception: the report is
+  // not run again for it and it goes to the caller's handling, while the
+  // report in progress completes.
+  if (signal == SIGABRT || overflow || !inProgram || !slots.Prepared || slots.FaultPending || !CaptureActive())
     TakeFatalRoad(signal, info, registers, overflow);
 
   slots.Context = registers;
@@ -173,9 +185,19 @@ std::string FatalClass(const TFatalRecord& record, std::string& message)
 // for a fatal signal, reports it and ends the process.
 void FatalReporterThread()
 {
+  // A fault of the program's code in this thread's report (a handler, the
+  // dialog) becomes an exception here too.
+  PrepareThreadCapture();
   char wake;
   if (::read(WakePipe[0], &wake, 1) != 1)
     return;
+  if (Fatal.DuringReport) {
+    // A fatal error inside a report is not reported again: the report in
+    // progress completes and logs its error, then the process ends.
+    while (ReportRunsInProgress() > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::_exit(1);
+  }
   TCrashSnapshot snapshot;
   const std::string className = FatalClass(Fatal, snapshot.Message);
   snapshot.ClassNames = {className};
@@ -190,13 +212,30 @@ void FatalReporterThread()
   snapshot.ThreadId = Fatal.ThreadId;
   snapshot.ErrorDate = std::time(nullptr);
   // The failing thread waits in its handler, so its stack stays as it was.
+  // After an overflow the stack pointer lies below the mapped stack: the
+  // copy starts at the first readable page above it.
   const uint64_t top = Fatal.StackTop > Fatal.Context.Rsp ? Fatal.StackTop : Fatal.Context.Rsp + 0x10000;
-  size_t size = static_cast<size_t>(std::min<uint64_t>(top - Fatal.Context.Rsp, StackCopyLimit));
-  snapshot.StackAddress = Fatal.Context.Rsp;
-  snapshot.Stack.resize(size);
-  while (size > 0 && !ReadProcessMemory(snapshot.StackAddress, snapshot.Stack.data(), size))
-    size /= 2;
-  snapshot.Stack.resize(size);
+  constexpr uint64_t Page = 4096;
+  uint64_t start = Fatal.Context.Rsp & ~uint64_t{7};
+  uint64_t probe = 0;
+  while (start < top && !ReadProcessMemory(start, &probe, sizeof probe))
+    start = (start & ~(Page - 1)) + Page;
+  snapshot.StackAddress = start;
+  if (start < top) {
+    size_t size = static_cast<size_t>(std::min<uint64_t>(top - start, StackCopyLimit));
+    snapshot.Stack.resize(size);
+    while (size > 0 && !ReadProcessMemory(start, snapshot.Stack.data(), size))
+      size /= 2;
+    snapshot.Stack.resize(size);
+    // The recursion fills the stack: its outermost part holds the frames
+    // that started it, down to main.
+    if (Fatal.StackOverflow && top - start > StackCopyLimit) {
+      snapshot.OuterStackAddress = top - StackCopyLimit;
+      snapshot.OuterStack.resize(StackCopyLimit);
+      if (!ReadProcessMemory(snapshot.OuterStackAddress, snapshot.OuterStack.data(), StackCopyLimit))
+        snapshot.OuterStack.clear();
+    }
+  }
   try {
     if (FatalReport)
       FatalReport(snapshot);
@@ -216,7 +255,7 @@ void InstallFaultHandlers(uint64_t programCodeStart, uint64_t programCodeEnd,
   CodeStart = programCodeStart;
   CodeEnd = programCodeEnd;
   FatalReport = std::move(fatalReport);
-  if (::pipe2(WakePipe, O_CLOEXEC) != 0 || ::pipe2(DonePipe, O_CLOEXEC) != 0)
+  if (::pipe2(WakePipe, O_CLOEXEC) != 0)
     return;
   std::thread(FatalReporterThread).detach();
   for (size_t i = 0; i < sizeof HandledSignals / sizeof HandledSignals[0]; ++i) {

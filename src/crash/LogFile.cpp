@@ -4,6 +4,7 @@
 #include "base/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,29 @@ bool FindValue(const std::string& report, const std::string& key, std::string& v
 }
 
 }  // namespace
+
+TLogLock::TLogLock(const std::string& logFileName)
+{
+  const std::string folder = ExtractFilePath(logFileName);
+  if (!folder.empty() && !DirectoryExists(folder)) {
+    try {
+      ForceDirectories(folder);
+    } catch (const Exception&) {
+      return;  // the write of the log will say why
+    }
+  }
+  FHandle = ::open(LockFileName(logFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (FHandle < 0)
+    return;
+  while (::flock(FHandle, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+TLogLock::~TLogLock()
+{
+  if (FHandle >= 0)
+    ::close(FHandle);
+}
 
 TLogFile::TLogFile(std::string fileName) : FFileName(std::move(fileName))
 {

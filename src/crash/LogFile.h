@@ -10,6 +10,25 @@
 #include <string>
 #include <vector>
 
+// The lock every process holds on a log around reading, changing and
+// replacing it: an exclusive flock of a lock file beside the log (the log
+// itself is replaced by a rename, so it cannot carry the lock). Processes
+// that report at once take turns and every report is kept.
+class TLogLock {
+public:
+  // Waits for the lock. A lock file that cannot be made leaves the log
+  // unlocked rather than unsaved.
+  explicit TLogLock(const std::string& logFileName);
+  ~TLogLock();
+  TLogLock(const TLogLock&) = delete;
+  TLogLock& operator=(const TLogLock&) = delete;
+
+  static std::string LockFileName(const std::string& logFileName) { return logFileName + ".lock"; }
+
+private:
+  int FHandle = -1;
+};
+
 class TLogFile {
 public:
   // Reads the file when it exists; a missing file starts an empty log.

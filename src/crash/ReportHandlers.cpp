@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "crash/ReportProgress.h"
+
 namespace {
 
 // The owner list and the global slots.
@@ -142,7 +144,9 @@ TSendHooks SendHooksFor(const TZidudaExceptionRecord& record)
 void RunInFailingThread(const std::function<void()>& call)
 {
   std::unique_lock<std::mutex> lock(CallbackLock);
-  if (!Parked || ParkedThread == std::this_thread::get_id()) {
+  // A failing thread lost to a fatal signal runs nothing any more: the
+  // handlers run here instead.
+  if (!Parked || ParkedThread == std::this_thread::get_id() || FailingThreadAbandoned()) {
     lock.unlock();
     CallSwallowing(call);
     return;
@@ -155,8 +159,12 @@ void RunInFailingThread(const std::function<void()>& call)
     return;
   }
   Posted = &call;
-  while (Posted == &call)
+  while (Posted == &call && !FailingThreadAbandoned())
     CallbackDone.wait_for(lock, std::chrono::milliseconds(10));
+  if (Posted == &call) {
+    Posted = nullptr;
+    CallbackDone.notify_all();
+  }
 }
 
 void BeginParking()

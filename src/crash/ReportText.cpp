@@ -1,6 +1,7 @@
 #include "crash/ReportText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -94,7 +95,7 @@ struct TTable {
   {
     std::string line = "|";
     for (size_t i = 0; i < cells.size(); ++i)
-      line += PadRight(cells[i], widths[i]) + "|";
+      line += PadRight(ControlsToSpaces(cells[i]), widths[i]) + "|";
     return line;
   }
   // Title, dash line, header, dash line, rows, dash line.
@@ -166,14 +167,17 @@ void TLogItem::AddSection(const std::string& title)
   FItem = 0;
   if (!FText.empty())
     FText += "\r\n\r\n";
-  FText += title + ":\r\n-";
+  FText += ControlsToSpaces(title) + ":\r\n-";
 }
 
 void TLogItem::AddInfoLine(const std::string& label, const std::string& value, bool written)
 {
   ++FItem;
+  // One line per item whatever the texts hold: a line break inside a value
+  // (an argument, a message) would start a line of its own.
   if (written)
-    FText += "\r\n  " + std::to_string(FSection) + "." + std::to_string(FItem) + " " + label + ": " + value;
+    FText += "\r\n  " + std::to_string(FSection) + "." + std::to_string(FItem) + " " + ControlsToSpaces(label) +
+             ": " + ControlsToSpaces(value);
 }
 
 std::string TLogItem::Render() const
@@ -193,8 +197,11 @@ std::string TLogItem::Render() const
     if (section.size() <= 2)
       continue;  // title and dash line alone: the section goes
     size_t column = 0;
-    for (size_t k = 2; k < section.size(); ++k)
-      column = std::max(column, section[k].find(": "));
+    for (size_t k = 2; k < section.size(); ++k) {
+      const size_t at = section[k].find(": ");
+      if (at != std::string::npos)
+        column = std::max(column, at);
+    }
     size_t widest = section[0].size();
     for (size_t k = 2; k < section.size(); ++k) {
       const size_t at = section[k].find(": ");
@@ -232,6 +239,30 @@ std::string MailDate(std::time_t date)
                 months[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
                 zone.c_str());
   return buffer;
+}
+
+std::vector<std::string> HidePasswords(const std::vector<std::string>& arguments)
+{
+  auto namesPassword = [](const std::string& option) {
+    if (option.empty() || option[0] != '-')
+      return false;
+    std::string lower = option;
+    for (char& c : lower)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("password") != std::string::npos || lower.find("passwd") != std::string::npos;
+  };
+  std::vector<std::string> shown = arguments;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    std::string& argument = shown[i];
+    const size_t equals = argument.find('=');
+    if (equals != std::string::npos && namesPassword(argument.substr(0, equals))) {
+      std::fill(argument.begin() + static_cast<long>(equals) + 1, argument.end(), '*');
+    } else if (equals == std::string::npos && namesPassword(argument) && i + 1 < shown.size()) {
+      ++i;
+      std::fill(shown[i].begin(), shown[i].end(), '*');
+    }
+  }
+  return shown;
 }
 
 std::string ReportMessage(const TCrashSnapshot& snapshot)

@@ -48,6 +48,11 @@ TReportTexts BuildReportTexts(const TReportInput& input);
 // "Sat, 12 Dec 2026 22:01:43 +0100" in the local zone.
 std::string MailDate(std::time_t date);
 
+// The command line as a report shows it: the argument after an option that
+// names a password ("--smtp-password", "-Password", ...) and the value of
+// "--password=..." become one "*" per character.
+std::vector<std::string> HidePasswords(const std::vector<std::string>& arguments);
+
 // The item 2.5 value: the message or "Unknown error message.", ending in ".",
 // control characters as spaces.
 std::string ReportMessage(const TCrashSnapshot& snapshot);

@@ -28,7 +28,9 @@
 #include "crash/OptionBlock.h"
 #include "crash/ParkedThread.h"
 #include "crash/ProcessModules.h"
+#include "crash/ReportFolder.h"
 #include "crash/ReportHandlers.h"
+#include "crash/ReportProgress.h"
 #include "crash/ReportText.h"
 #include "crash/ReporterState.h"
 #include "crash/SaveLog.h"
@@ -57,6 +59,9 @@ struct TReporter {
 };
 
 std::unique_ptr<TReporter> Reporter;
+// How long a report folder kept for the mail client outlives its run at
+// least: the client's compose window may still be open.
+constexpr int KeptFolderSeconds = 600;
 std::mutex ReportLock;
 std::atomic<int> Errors{0};
 std::atomic<uint64_t> LastReportedAddress{0};
@@ -155,6 +160,15 @@ std::string ReadDump(uint64_t address, size_t size)
   return ReadProcessMemory(address, bytes.data(), size) ? bytes : std::string();
 }
 
+// A program with windows: the dialogs can be shown.
+bool IsGuiProgram()
+{
+  return GetDisplay() != nullptr && Application != nullptr;
+}
+
+// A filtered class is not reported; the message the filter gives it, when
+// there is one, is shown instead (an information box in a program with
+// windows and its dialogs on, the debugger output otherwise).
 bool IsFiltered(const TCrashSnapshot& snapshot, const TZidudaModuleOptions& options)
 {
   if (!options.FilterActive())
@@ -164,10 +178,21 @@ bool IsFiltered(const TCrashSnapshot& snapshot, const TZidudaModuleOptions& opti
     if (!snapshot.InheritsFrom(classes[i]))
       continue;
     const auto& messages = options.FilterMessages();
-    // The message box of a filtered class comes with the dialogs; until then
-    // the message goes to the debugger output.
-    if (i < messages.size() && !messages[i].empty())
+    if (i >= messages.size() || messages[i].empty())
+      return true;
+    // A program that keeps its dialogs off (ShowDialog) gets no box either.
+    if (!IsGuiProgram() || !options.ShowDialog()) {
       DebugOutput(options.GetText(0) + " " + messages[i]);
+      return true;
+    }
+    try {
+      std::unique_ptr<TForm> box = CreateMessageDlgForm(messages[i], TMsgDlgType::mtInformation, mbOK);
+      box->SetCaption(options.GetText(0));
+      box->SetFormStyle(TFormStyle::fsStayOnTop);
+      box->ShowModal();
+    } catch (...) {
+      DebugOutput(options.GetText(0) + " " + messages[i]);
+    }
     return true;
   }
   return false;
@@ -182,12 +207,6 @@ void ShowSmtpFailure(const TZezevoZivFailure& failure)
   std::unique_ptr<TForm> box = CreateMessageDlgForm(failure.Message, TMsgDlgType::mtError, mbOK);
   box->SetCaption("Error.");
   box->ShowModal();
-}
-
-// A program with windows: the dialogs can be shown.
-bool IsGuiProgram()
-{
-  return GetDisplay() != nullptr && Application != nullptr;
 }
 
 bool IsDuplicate(const TReportTexts& texts, const TZidudaModuleOptions& options)
@@ -213,6 +232,17 @@ bool ReportRun(TCrashSnapshot& snapshot)
     bool Value;
     ~TRestore() { Slots.ReportInProgress = Value; }
   } restore{slots, wasInProgress};
+  // A run in progress keeps the fatal road from ending the process before
+  // the run has logged its error; what the run prepared for a stalled log
+  // goes with it.
+  struct TRunScope {
+    TRunScope() { BeginReportRun(); }
+    ~TRunScope()
+    {
+      ClearPendingLogEntry();
+      EndReportRun();
+    }
+  } runScope;
   int section = 1;
   try {
     if (snapshot.ErrorDate == 0)
@@ -243,9 +273,17 @@ bool ReportRun(TCrashSnapshot& snapshot)
       snapshot.StackDump = ReadDump(snapshot.Context.Rsp, 16 * 8);
       snapshot.CodeDump = ReadDump(snapshot.Address, 256);
     }
-    const std::vector<uint64_t> calls =
+    std::vector<uint64_t> calls =
         WalkStack(snapshot.Address, snapshot.StackAddress, snapshot.Stack, ReadProcessMemory,
                   [&modules](uint64_t address) { return modules.IsCode(address); });
+    // After a stack overflow, the frames that started the recursion.
+    if (!snapshot.OuterStack.empty()) {
+      section = 503;
+      for (const uint64_t call : WalkStack(0, snapshot.OuterStackAddress, snapshot.OuterStack, ReadProcessMemory,
+                                           [&modules](uint64_t address) { return modules.IsCode(address); }))
+        calls.push_back(call);
+      CollapseRecursion(calls);
+    }
     TReportInput input;
     for (const uint64_t call : calls)
       input.CallStack.push_back(modules.Resolve(call));
@@ -276,7 +314,7 @@ bool ReportRun(TCrashSnapshot& snapshot)
           input.Application.Name = module.Description;
         input.Application.Version = module.Version;
       }
-    input.Application.Parameters = Arguments;
+    input.Application.Parameters = HidePasswords(Arguments);
     input.System = ReadSystemInfo(ExtractFilePath(Reporter->Executable));
     if (const TMappedModule* module = modules.ModuleOf(snapshot.Address))
       input.ErrorModuleFileName = module->Entry.FileName;
@@ -294,6 +332,11 @@ bool ReportRun(TCrashSnapshot& snapshot)
     record.Modules = input.Modules;
     section = 704;
     const bool duplicate = IsDuplicate(texts, options);
+    // Should the report stall from here on (a fatal error elsewhere, a
+    // fault in a library under the dialog), the fatal road still logs it.
+    if (options.SaveLogFile() && !duplicate)
+      SetPendingLogEntry(options.LogFileName(), texts.ReportText);
+    NoteReportProgress();
     section = 705;
     ClearLastFailure();
     section = 706;
@@ -328,7 +371,15 @@ bool ReportRun(TCrashSnapshot& snapshot)
         dialog.Duplicate = duplicate;
         dialog.ErrorCount = Errors;
         dialog.ConfirmTerminate = [&record] { return NotifyAction(record, raTerminate); };
-        choices = ErrorDialog(dialog);
+        // A dialog that fails is a dialog that could not be shown: the
+        // report goes on to the log and the mail.
+        try {
+          choices = ErrorDialog(dialog);
+        } catch (...) {
+          SetLastFailureFromCurrent(eeShowError, "GUI");
+          choices = TErrorDialogChoices();
+        }
+        NoteReportProgress();
         dialogShown = choices.Shown;
         // A dialog that could not be shown leaves the telling to the
         // application's own error box.
@@ -342,15 +393,28 @@ bool ReportRun(TCrashSnapshot& snapshot)
     // The steps that led to the error, when the log or a mail can keep them.
     if (dialogShown && (options.LogFlags() & 2) != 0 && !duplicate &&
         (options.SendMode() != 0 || options.SaveLogFile()))
-      record.ReproduceText = RequestDialog(options);
+      try {
+        record.ReproduceText = RequestDialog(options);
+      } catch (...) {
+        SetLastFailureFromCurrent(eeShowError, "GUI");
+      }
 
     // Mail goes out when possible and the user left the send box ticked, or
     // when no dialog asked.
     const bool sendMail = mailPossible && (dialogShown ? choices.Send : true);
-    const std::string screenshotFile = TempFolder() + "Screenshot.png";
+    // The mail's files go into a folder of this report's own.
+    std::unique_ptr<TReportFolder> attachments;
+    if (sendMail) {
+      attachments = std::make_unique<TReportFolder>(Reporter->Executable);
+      // The mail client reads its attachments after the hand-over, maybe
+      // long after: the folder stays until a later start clears it.
+      if (options.SendMode() == 1)
+        attachments->Keep();
+    }
     bool screenshotWritten = false;
-    if (sendMail && (dialogShown ? choices.AttachScreenshot : options.AttachScreenshot()))
-      screenshotWritten = WriteScreenshotPng(screenshotFile);
+    if (sendMail && !attachments->Path().empty() &&
+        (dialogShown ? choices.AttachScreenshot : options.AttachScreenshot()))
+      screenshotWritten = WriteScreenshotPng(attachments->Path() + "Screenshot.png");
     ReleaseScreenCapture();
 
     section = 15;
@@ -370,11 +434,10 @@ bool ReportRun(TCrashSnapshot& snapshot)
         // did not go out.
         SetFailureObserver(ShowSmtpFailure);
       }
-      SendReport(options, record.MailText, screenshotWritten, hooks);
+      SendReport(options, record.MailText, screenshotWritten, hooks, attachments->Path());
       SetFailureObserver(nullptr);
     }
-    if (screenshotWritten)
-      DeleteFile(screenshotFile);
+    attachments.reset();
 
     section = 18;
     if (choices.Terminate) {
@@ -395,6 +458,12 @@ bool ReportRun(TCrashSnapshot& snapshot)
 
 void TerminateHandler()
 {
+  // A raise nothing catches in the middle of a report (a fault in code that
+  // cannot pass it on) ends the process, but not without the report's entry.
+  if (ThreadSlots().ReportInProgress) {
+    WritePendingLogEntry();
+    std::_Exit(1);
+  }
   TCrashSnapshot snapshot;
   DescribeCurrentException(snapshot);
   if (!snapshot.ClassNames.empty() || snapshot.IsObject) {
@@ -519,6 +588,7 @@ void ZezevoZivStartUp()
   reporter->MainThread = std::this_thread::get_id();
   Reporter = std::move(reporter);
   SetCurrentReporterRecord(Reporter->Options.get());
+  ClearKeptReportFolders(Reporter->Executable, KeptFolderSeconds);
 
   PrepareThreadCapture();
   SetCaptureActive(true);
@@ -568,7 +638,11 @@ bool RunReport(TCrashSnapshot snapshot)
   bool result = false;
   std::atomic<bool> finished{false};
   std::thread report([&] {
+    // A fault of the program's code in the dialog becomes an exception of
+    // this thread, not a fatal error.
+    PrepareThreadCapture();
     result = ReportRun(snapshot);
+    ReleaseThreadCapture();
     finished = true;
   });
   ParkFailingThread([&finished] { return finished.load(); }, std::this_thread::get_id() == Reporter->MainThread);

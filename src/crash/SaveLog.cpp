@@ -3,6 +3,7 @@
 #include "crash/LastFailure.h"
 #include "crash/LogFile.h"
 #include "crash/ReportHandlers.h"
+#include "crash/ReportProgress.h"
 #include "crash/ZidudaOptions.h"
 
 void SaveReportLog(TZidudaExceptionRecord& record, bool duplicate)
@@ -14,6 +15,9 @@ void SaveReportLog(TZidudaExceptionRecord& record, bool duplicate)
   for (;;) {
     bool failed = false;
     try {
+      // Read, change and replace under the log's lock, so a report that
+      // another process saves meanwhile is not overwritten.
+      TLogLock lock(options.LogFileName());
       TLogFile log(options.LogFileName());
       if (!duplicate) {
         std::string report = record.ReportText;
@@ -31,8 +35,12 @@ void SaveReportLog(TZidudaExceptionRecord& record, bool duplicate)
       SetLastFailureFromCurrent(eeLogError, "Log");
       failed = true;
     }
+    NoteReportProgress();
     if ((!failed && write) || !NotifyError(record, raAfterSaveLog))
       break;
   }
+  // Saved, kept out of the log on purpose, or failed for good: nothing is
+  // left for a stalled report to write.
+  ClearPendingLogEntry();
   NotifyAction(record, raAfterSaveLog);
 }

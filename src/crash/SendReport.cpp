@@ -12,10 +12,11 @@
 namespace {
 
 // The temporary copy of the log that goes with the mail; removed when the
-// sending ends, however it ends.
+// sending ends, however it ends, unless a mail client reads it later.
 class TTemporaryLogCopy {
 public:
-  TTemporaryLogCopy(const std::string& fileName, const std::string& text) : FFileName(fileName)
+  TTemporaryLogCopy(const std::string& fileName, const std::string& text, bool keep)
+      : FFileName(fileName), FKeep(keep)
   {
     try {
       WriteFileBytes(FFileName, text);
@@ -26,7 +27,7 @@ public:
   }
   ~TTemporaryLogCopy()
   {
-    if (FWritten)
+    if (FWritten && !FKeep)
       DeleteFile(FFileName);
   }
   TTemporaryLogCopy(const TTemporaryLogCopy&) = delete;
@@ -34,15 +35,16 @@ public:
 
 private:
   std::string FFileName;
+  bool FKeep;
   bool FWritten = false;
 };
 
-std::string LogCopyName(const TZidudaModuleOptions& options)
+std::string LogCopyName(const TZidudaModuleOptions& options, const std::string& folder)
 {
   std::string name = ExtractFileName(options.LogFileName());
   if (name.empty())
     name = "ErrorLog.zzl";
-  return TempFolder() + name;
+  return folder + name;
 }
 
 TSmtpStatusTexts StatusTexts(const TZidudaModuleOptions& options)
@@ -57,13 +59,13 @@ TSmtpStatusTexts StatusTexts(const TZidudaModuleOptions& options)
 }
 
 bool SendOnce(const TZidudaModuleOptions& options, const std::string& mailText, bool attachScreenshot,
-              const std::string& logCopy, const TSendHooks& hooks)
+              const std::string& logCopy, const std::string& folder, const TSendHooks& hooks)
 {
   std::vector<std::string> files;
   if (!options.LogInMessageBody())
     files.push_back(logCopy);
   if (attachScreenshot)
-    files.push_back(TempFolder() + "Screenshot.png");
+    files.push_back(folder + "Screenshot.png");
   std::string body = options.MailMessage();
   if (options.LogInMessageBody())
     body += "\r\n\r\n\r\n" + mailText;
@@ -103,21 +105,21 @@ bool SendOnce(const TZidudaModuleOptions& options, const std::string& mailText, 
 }  // namespace
 
 bool SendReport(const TZidudaModuleOptions& options, const std::string& mailText, bool attachScreenshot,
-                const TSendHooks& hooks)
+                const TSendHooks& hooks, const std::string& folder)
 {
   ClearLastFailure();
   if (options.SendMode() < 1 || options.SendMode() > 3)
     return false;
-  const std::string logCopyName = LogCopyName(options);
+  const std::string logCopyName = LogCopyName(options, folder);
   std::unique_ptr<TTemporaryLogCopy> logCopy;
-  if (!options.LogInMessageBody())
-    logCopy = std::make_unique<TTemporaryLogCopy>(logCopyName, mailText);
+  if (!options.LogInMessageBody() && !folder.empty())
+    logCopy = std::make_unique<TTemporaryLogCopy>(logCopyName, mailText, options.SendMode() == 1);
 
   if (hooks.Notify && !hooks.Notify(4))
     return false;
   bool sent = false;
   for (;;) {
-    sent = SendOnce(options, mailText, attachScreenshot, logCopyName, hooks);
+    sent = SendOnce(options, mailText, attachScreenshot, logCopyName, folder, hooks);
     if (sent || !hooks.AskRetry || !hooks.AskRetry())
       break;
   }

@@ -29,9 +29,13 @@ struct TSendHooks {
   ISendProgress* Progress = nullptr;
 };
 
-// Mails the report. `mailText` is the report as it goes into the mail,
-// `attachScreenshot` says whether the temporary folder's "Screenshot.png"
-// goes with it. Returns true when the report went out; on failure the
-// reporter's last failure holds the reason.
-bool SendReport(const TZidudaModuleOptions& options, const std::string& mailText,
-                bool attachScreenshot, const TSendHooks& hooks);
+// Mails the report. `mailText` is the report as it goes into the mail;
+// `folder` (with a trailing "/") is the report's own folder of attachments,
+// where the copy of the log is written under the log's file name and where
+// "Screenshot.png" lies when `attachScreenshot` says it goes with the mail.
+// Returns true when the report went out; on failure the reporter's last
+// failure holds the reason. The log copy is removed afterwards, except on
+// the mail-client road, whose client reads its attachments after the
+// hand-over (the caller keeps the folder then).
+bool SendReport(const TZidudaModuleOptions& options, const std::string& mailText, bool attachScreenshot,
+                const TSendHooks& hooks, const std::string& folder);

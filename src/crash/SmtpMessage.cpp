@@ -47,6 +47,22 @@ std::string CrLfLines(const std::string& text)
   return out;
 }
 
+std::string FoldLineBreaks(const std::string& value)
+{
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\r' && value[i] != '\n') {
+      out += value[i];
+      continue;
+    }
+    out += ' ';
+    while (i + 1 < value.size() && (value[i + 1] == '\r' || value[i + 1] == '\n'))
+      ++i;
+  }
+  return out;
+}
+
 std::string BuildMimeBody(const std::string& body, const std::vector<std::string>& attachments)
 {
   const std::string boundary = MessageBoundary;
@@ -57,7 +73,7 @@ std::string BuildMimeBody(const std::string& body, const std::vector<std::string
   for (const std::string& file : attachments) {
     if (!FileExists(file))
       continue;
-    const std::string name = ExtractFileName(file);
+    const std::string name = FoldLineBreaks(ExtractFileName(file));
     const std::string type = SameText(ExtractFileExt(name), ".png") ? "image/png" : "application/octet-stream";
     text += "\r\n--" + boundary + "\r\nContent-Type: " + type + ";\r\n        name=\"" + name +
             "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n        filename=\"" +
@@ -71,7 +87,8 @@ std::string BuildMimeBody(const std::string& body, const std::vector<std::string
 std::string BuildSmtpMessage(std::time_t date, const std::string& sender, const std::string& subject,
                              const std::string& recipient, const std::string& mimeBody)
 {
-  return "Date: " + MailDate(date) + "\r\nFrom: <" + sender + ">\r\nSubject: " + subject + "\r\nTo: <" + recipient +
+  return "Date: " + MailDate(date) + "\r\nFrom: <" + FoldLineBreaks(sender) + ">\r\nSubject: " + FoldLineBreaks(subject) +
+         "\r\nTo: <" + FoldLineBreaks(recipient) +
          ">\r\nContent-Type: multipart/mixed; boundary=\"" + MessageBoundary +
          "\";\r\nMIME-Version: 1.0\r\nX-Priority: 1\r\nX-Library: ZezevoZiv 4.6\r\n\r\n" + mimeBody + ".";
 }

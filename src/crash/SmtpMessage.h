@@ -16,13 +16,17 @@ std::string Base64Lines(const std::string& bytes);
 // Line breaks of any kind (CR LF, lone CR, lone LF) as CR LF.
 std::string CrLfLines(const std::string& text);
 
+// A header value on one line: every run of CR and LF becomes one space, so a
+// value can neither add a header nor end the header block.
+std::string FoldLineBreaks(const std::string& value);
+
 // The multi-part body: the text part with `body`, then every attachment that
 // names an existing file (PNG as image/png, anything else as
 // application/octet-stream), then the closing boundary.
 std::string BuildMimeBody(const std::string& body, const std::vector<std::string>& attachments);
 
 // Headers, body part and the final "." of the DATA (the command routine adds
-// the CR LF after it).
+// the CR LF after it). Line breaks in the values are folded.
 std::string BuildSmtpMessage(std::time_t date, const std::string& sender, const std::string& subject,
                              const std::string& recipient, const std::string& mimeBody);
 

@@ -10,6 +10,7 @@
 #include "crash/SendSettings.h"
 #include "crash/SmtpMessage.h"
 #include "crash/ZidudaClientSMTP.h"
+#include "crash/ZidudaSocketError.h"
 
 namespace {
 
@@ -19,6 +20,15 @@ std::string LocalHostName()
   if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
     return "localhost";
   return name;
+}
+
+// An address goes into an SMTP command as it is: one with a line break
+// would add commands of its own (a hidden recipient), so it is refused
+// before anything is sent.
+void RefuseLineBreaks(const char* what, const std::string& address)
+{
+  if (address.find_first_of("\r\n") != std::string::npos)
+    throw EZidudaSocketError(Format("The %s address \"%s\" holds a line break.", what, FoldLineBreaks(address)));
 }
 
 }  // namespace
@@ -62,6 +72,8 @@ bool SmtpConversation(const TSmtpJob& job, const std::string& server, const std:
                       TSmtpStatus& status)
 {
   try {
+    RefuseLineBreaks("sender", job.Sender);
+    RefuseLineBreaks("recipient", recipient);
     status.Show(status.Texts().Connecting);
     TZidudaClientSMTP client(server, job.Port, SendSettings().SmtpTimeoutMs);
     client.ConnectSmtp();

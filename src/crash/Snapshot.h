@@ -33,6 +33,10 @@ struct TCrashSnapshot {
   // (empty when they were not readable).
   uint64_t StackAddress = 0;
   std::string Stack;
+  // After a stack overflow: a copy of the outermost part of the stack (where
+  // the frames that started the recursion lie), walked after the first.
+  uint64_t OuterStackAddress = 0;
+  std::string OuterStack;
   std::string StackDump;   // 16 slots of 8 bytes at the stack pointer
   std::string CodeDump;    // 256 bytes at the error address
 

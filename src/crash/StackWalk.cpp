@@ -1,5 +1,7 @@
 #include "crash/StackWalk.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace {
@@ -131,4 +133,18 @@ std::vector<uint64_t> WalkStack(uint64_t firstAddress, uint64_t stackAddress, co
     add(call);
   }
   return calls;
+}
+
+void CollapseRecursion(std::vector<uint64_t>& calls)
+{
+  for (size_t length = 1; length <= 4; ++length) {
+    size_t i = length;
+    while (i + length <= calls.size()) {
+      if (std::equal(calls.begin() + static_cast<long>(i - length), calls.begin() + static_cast<long>(i),
+                     calls.begin() + static_cast<long>(i)))
+        calls.erase(calls.begin() + static_cast<long>(i), calls.begin() + static_cast<long>(i + length));
+      else
+        ++i;
+    }
+  }
 }

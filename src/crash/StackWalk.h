@@ -25,6 +25,11 @@ constexpr uint64_t StackScanLimit = 0x100000;
 std::vector<uint64_t> WalkStack(uint64_t firstAddress, uint64_t stackAddress, const std::string& stack,
                                 const TMemoryReader& read, const TCodeTest& isCode);
 
+// A recursion leaves the same few calls again and again: every run of up to
+// four addresses that repeats the run right before it is removed, so the
+// recursion shows once and the frames around it stay in reach.
+void CollapseRecursion(std::vector<uint64_t>& calls);
+
 // A call's target that is an import stub (a PLT entry: an optional endbr64
 // and bnd prefix, then jmp through a RIP-relative cell) is followed to the
 // routine its cell holds; any other target comes back unchanged.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "base/StrUtils.h"
+#include "crash/ReportProgress.h"
 #include "crash/SendSettings.h"
 #include "crash/ZidudaSocketError.h"
 
@@ -168,6 +169,7 @@ size_t TZidudaClientSocket::SendText(const std::string& text)
       if (!WaitFor(POLLOUT, FTimeoutMs))
         FailAndClose(Format("Error into \"send\": \"%s\"", SystemText(ETIMEDOUT)));
       position += Send(text.data() + position, end - position);
+      NoteReportProgress();
     }
     if (OnProgress)
       OnProgress(position, text.size());
@@ -201,6 +203,7 @@ std::string TZidudaClientSocket::ReadReply(const TReplyComplete& complete)
         FailAndClose(Format("Error into \"recv\": \"%s\"", "The connection was closed by the peer."));
       break;
     }
+    NoteReportProgress();
     const std::string piece(buffer, static_cast<size_t>(got));
     reply += piece;
     FSocketLog += piece;

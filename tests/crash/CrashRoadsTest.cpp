@@ -106,9 +106,9 @@ TEST_P(CrashRoads, EndInOneCompleteLogEntry)
     }
   }
   EXPECT_TRUE(found) << log;
-  // The error itself is the top frame (the abort road's error lies inside
-  // libc, below the demo's call).
-  if (std::string(road.Name) != "abort") {
+  // The error itself is the top frame (an error inside libc lies below the
+  // demo's call).
+  if (std::string(road.Module) == "crashdemo") {
     EXPECT_EQ(stack[0].Procedure, road.Procedure) << log;
     EXPECT_EQ(stack[0].Address, Value(log, "2.2")) << log;
   }
@@ -131,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         TRoad{"divzero", 0, "EDivByZero", "Division by zero.", "DivideByZero", "return value / Zero;"},
         TRoad{"abort", 1, "EExternalException", "Abnormal program termination (SIGABRT).", "CallAbort",
               "  std::abort();", "libc.so.6"},
+        TRoad{"abortwindow", 1, "EExternalException", "Abnormal program termination (SIGABRT).", "CallAbort",
+              "  std::abort();", "libc.so.6"},
+        TRoad{"libfault", 1, "EAccessViolation", "Access violation at address", "FaultInLibrary",
+              "return std::strlen(", "libc.so.6"},
         TRoad{"stackoverflow", 1, "EStackOverflow", "Stack overflow.", "Recurse", ""},
         TRoad{"twice", 0, "EConvertError", "Demo error raised in an event handler.", "RaiseFromHandler",
               "throw EConvertError(\"Demo error raised"}),
@@ -201,4 +205,99 @@ TEST(CrashRoadsHandlers, TheProgramsHandlersRunInTheFailingThreadAroundTheLog)
             std::string::npos)
       << output;
   EXPECT_FALSE(TTempFolder::Read(folder.File("crashdemo.zzl")).empty());
+}
+
+// A report handler of the program that fails: the report in progress still
+// completes and is logged once. A fault of the program's own code in the
+// handler goes to the handler's caller and the program goes on; a fatal one
+// ends the process once the report is logged.
+TEST(CrashRoadsHandlers, AFailingHandlerKeepsTheReport)
+{
+  struct Case {
+    const char* Arguments;
+    int ExitCode;
+    const char* Type;
+  } cases[] = {
+      {"handler --handler-fault segv", 0, "EConvertError"},
+      {"handler --handler-fault abort", 1, "EConvertError"},
+      {"segv --handler-fault segv", 1, "EAccessViolation"},
+      {"libfault --handler-fault segv", 1, "EAccessViolation"},
+  };
+  for (const Case& c : cases) {
+    TTempFolder folder;
+    EXPECT_EQ(RunDemo(c.Arguments, folder.Path()), c.ExitCode) << c.Arguments;
+    const std::string log = TTempFolder::Read(folder.File("crashdemo.zzl"));
+    EXPECT_EQ(Value(log, "2.4"), c.Type) << c.Arguments;
+    EXPECT_EQ(log.find("ZezevoZiv 4.6", 1), std::string::npos) << c.Arguments << ": more than one entry";
+  }
+}
+
+// A fatal error whose report stops making progress (a handler that never
+// returns) still leaves its entry in the log before the process ends.
+TEST(CrashRoadsHandlers, AStalledFatalReportIsLoggedBeforeTheEnd)
+{
+  TTempFolder folder;
+  EXPECT_EQ(RunDemo("abort --handler-hang", folder.Path()), 1);
+  const std::string log = TTempFolder::Read(folder.File("crashdemo.zzl"));
+  EXPECT_EQ(Value(log, "2.4"), "EExternalException") << log;
+  EXPECT_EQ(log.find("ZezevoZiv 4.6", 1), std::string::npos);
+  ASSERT_GE(log.size(), 8u);
+  EXPECT_EQ(log.substr(log.size() - 8), "\r\n\r\n\r\n\r\n");
+}
+
+// An argument with a line break is laid out on its item's line like any other.
+TEST(CrashRoadsArguments, AnArgumentWithALineBreakIsLogged)
+{
+  TTempFolder folder;
+  EXPECT_EQ(RunDemo("handler \"$(printf 'first line\\r\\nsecond line')\"", folder.Path()), 0);
+  const std::string log = TTempFolder::Read(folder.File("crashdemo.zzl"));
+  EXPECT_EQ(Value(log, "2.4"), "EConvertError") << log;
+  EXPECT_NE(Value(log, "1.4").find("\"first line  second line\""), std::string::npos) << Value(log, "1.4");
+}
+
+// The command line in the log never shows a password given to the program.
+TEST(CrashRoadsArguments, APasswordArgumentIsLoggedAsStars)
+{
+  TTempFolder folder;
+  EXPECT_EQ(RunDemo("handler --smtp-password 's3cret Paßwort'", folder.Path()), 0);
+  const std::string log = TTempFolder::Read(folder.File("crashdemo.zzl"));
+  EXPECT_EQ(Value(log, "2.4"), "EConvertError") << log;
+  EXPECT_EQ(log.find("s3cret"), std::string::npos);
+  EXPECT_NE(Value(log, "1.4").find("\"--smtp-password\" \"" + std::string(std::string("s3cret Paßwort").size(), '*') + "\""),
+            std::string::npos)
+      << Value(log, "1.4");
+}
+
+// Processes that report into one log at the same moment take turns: ten at
+// once leave ten reports.
+TEST(CrashRoadsLog, TenProcessesReportingAtOnceKeepTenReports)
+{
+  TTempFolder folder;
+  const std::string command = "for i in 0 1 2 3 4 5 6 7 8 9; do timeout 60 '" CRASHDEMO "' handler --log '" +
+                              folder.Path() + "' --quiet >/dev/null 2>&1 & done; wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string log = TTempFolder::Read(folder.File("crashdemo.zzl"));
+  size_t reports = 0;
+  for (size_t at = log.find("ZezevoZiv 4.6"); at != std::string::npos; at = log.find("ZezevoZiv 4.6", at + 1))
+    ++reports;
+  EXPECT_EQ(reports, 10u);
+}
+
+// A stack overflow shows the recursion and the frames that started it, down
+// to main, not only the faulting frame.
+TEST(CrashRoadsStack, AStackOverflowShowsTheRecursionAndMain)
+{
+  TTempFolder folder;
+  EXPECT_EQ(RunDemo("stackoverflow", folder.Path()), 1);
+  const std::string log = TTempFolder::Read(folder.File("crashdemo.zzl"));
+  const std::vector<TRow> stack = CallStack(log);
+  auto shows = [&stack](const std::string& procedure) {
+    for (const TRow& row : stack)
+      if (row.Module == "crashdemo" && row.Procedure == procedure)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(shows("Recurse")) << log;
+  EXPECT_TRUE(shows("main")) << log;
+  EXPECT_GE(stack.size(), 3u) << log;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "gfx/Canvas.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -261,7 +263,12 @@ TEST_F(ErrorDialogForm, CompactThenDetailedAndKill)
   form.SelectTab(1);
   ASSERT_NE(form.PageList(), nullptr);
   ASSERT_EQ(form.PageList()->Rows().size(), 1u);
-  EXPECT_EQ(form.PageList()->Columns()[0].Width, 80);
+  // The address column fits the icon and all 16 digits of an address.
+  TBitmap scratch(1, 1);
+  TCanvas measure(scratch);
+  measure.Font().Assign(form.PageList()->Font());
+  EXPECT_GE(form.PageList()->Columns()[0].Width, measure.TextWidth("0000000000000000") + 16 + 2 + 8);
+  EXPECT_EQ(form.PageList()->Columns()[1].Width, 102);
   EXPECT_EQ(form.PageList()->Columns()[5].Alignment, taRightJustify);
   form.SelectTab(3);
   EXPECT_EQ(form.PageMemo()->Text(), "Registers");
@@ -276,6 +283,56 @@ TEST_F(ErrorDialogForm, CompactThenDetailedAndKill)
   ClickOn(*form.KillButton(), {10, 10});
   EXPECT_TRUE(form.TerminateRequested());
   EXPECT_TRUE(form.Choices().Terminate);
+}
+
+// The underlined letters work from the keyboard: Alt+D opens and closes the
+// details from the focused OK button and from the call-stack list.
+TEST_F(ErrorDialogForm, AltWithTheUnderlinedLetterPressesTheButton)
+{
+  TErrorDialogForm form(Input);
+  form.Show();
+  Pump();
+  auto altD = [this] {
+    Display.KeyDown(VK_MENU);
+    Display.KeyPress('D');
+    Display.KeyUp(VK_MENU);
+    Pump();
+  };
+  altD();
+  EXPECT_TRUE(form.Detailed());
+  form.SelectTab(1);
+  ASSERT_NE(form.PageList(), nullptr);
+  form.PageList()->SetFocus();
+  Pump();
+  altD();
+  EXPECT_FALSE(form.Detailed());
+}
+
+// A message far taller than the screen (a megabyte of lines) keeps the
+// compact dialog inside the work area with its buttons reachable; the
+// message scrolls in a field of its own.
+TEST_F(ErrorDialogForm, AHugeMessageScrollsInADialogThatFitsTheWorkArea)
+{
+  std::string message;
+  while (message.size() < 1000000)
+    message += "Zeile " + std::to_string(message.size()) + ": Größe überschritten\r\n";
+  Input.DialogMessage = message;
+  TErrorDialogForm form(Input);
+  form.Show();
+  Pump();
+  const TRect work = GetWorkArea();
+  EXPECT_GE(form.Top(), work.Top);
+  EXPECT_LE(form.Top() + form.Height(), work.Bottom);
+  EXPECT_LE(form.Width(), 640);
+  ASSERT_NE(form.MessageScroll(), nullptr);
+  EXPECT_TRUE(form.MessageScroll()->Visible());
+  EXPECT_FALSE(form.MessageLabel()->Visible());
+  EXPECT_EQ(form.MessageScroll()->Text().size(), message.size());
+  EXPECT_LE(form.DetailsButton()->Top() + form.DetailsButton()->Height(), form.ClientHeight());
+  ClickOn(*form.DetailsButton(), {10, 10});
+  EXPECT_TRUE(form.Detailed());
+  EXPECT_FALSE(form.MessageScroll()->Visible());
+  EXPECT_TRUE(form.MessageLabel()->Visible());
 }
 
 TEST_F(ErrorDialogForm, DetailedDialogReopensOnTheScreen)

@@ -109,6 +109,60 @@ TEST_F(ReportText, ClearedLogFieldsKeepTheNumbersOfTheOtherLines)
   EXPECT_NE(general.find(".\r\n\r\nComputer:\r\n"), std::string::npos) << general;
 }
 
+// Whatever a field holds, the report keeps one line per item: an argument
+// or a window text with line breaks, an empty line inside a value, a
+// customised label with a break.
+TEST_F(ReportText, LineBreaksInAnyFieldKeepOneLinePerItem)
+{
+  struct Case {
+    const char* What;
+    void (*Change)(TFakeReport&);
+    const char* Line;
+  } cases[] = {
+      {"argument", [](TFakeReport& f) { f.Input.Application.Parameters = {"first line\r\nsecond line"}; },
+       "1.4 Parameters      : \"first line  second line\"\r\n"},
+      {"argument with an empty line",
+       [](TFakeReport& f) { f.Input.Application.Parameters = {"Zoë\r\n\r\n: Ärger"}; },
+       "1.4 Parameters      : \"Zoë    : Ärger\"\r\n"},
+      {"lone line feed in the name", [](TFakeReport& f) { f.Input.Application.Name = "Cor\nvella"; },
+       "1.2 Name/Description: Cor vella\r\n"},
+      {"window text", [](TFakeReport& f) { f.Snapshot.FocusText = "Café\r\nNaïve"; },
+       "3.4 Control Text : Café  Naïve\r\n"},
+      {"label", [](TFakeReport& f) { f.Options.SetText(37, "Be\r\nnutzer"); }, "4.2 Be  nutzer  : \r\n"},
+  };
+  for (const Case& c : cases) {
+    TFakeReport fake;
+    fake.Snapshot.FocusClass = "TEdit";
+    c.Change(fake);
+    const TReportTexts texts = fake.Build();
+    EXPECT_NE(texts.GeneralText.find(c.Line), std::string::npos) << c.What << "\n" << texts.GeneralText;
+    // Every line of a section is an item line, a title, a dash line or empty.
+    size_t start = 0;
+    for (size_t end; (end = texts.GeneralText.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      const std::string line = texts.GeneralText.substr(start, end - start);
+      EXPECT_TRUE(line.empty() || line.rfind("  ", 0) == 0 || line.back() == ':' || line[0] == '-' ||
+                  line == "ZezevoZiv 4.6")
+          << c.What << ": " << line;
+    }
+  }
+}
+
+TEST_F(ReportText, PasswordArgumentsAreShownAsStars)
+{
+  struct Case {
+    std::vector<std::string> Arguments, Shown;
+  } cases[] = {
+      {{"handler", "--smtp-password", "s3cret", "--to", "dev@x.test"},
+       {"handler", "--smtp-password", "******", "--to", "dev@x.test"}},
+      {{"-Password", "Grüße", "--passwd", "x"}, {"-Password", "*******", "--passwd", "*"}},
+      {{"--password=s3cret", "--user=ann"}, {"--password=******", "--user=ann"}},
+      {{"--smtp-password"}, {"--smtp-password"}},
+      {{"password", "plain"}, {"password", "plain"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HidePasswords(c.Arguments), c.Shown) << c.Arguments[0];
+}
+
 TEST_F(ReportText, NotAnExceptionObjectHasGenericTypeAndMessage)
 {
   TFakeReport fake;

@@ -143,7 +143,7 @@ TEST_F(SendModeTest, ExchangerModeFindsEachRecipientsServer)
   } progress;
   TSendHooks hooks;
   hooks.Progress = &progress;
-  ASSERT_TRUE(SendReport(options, "report", false, hooks)) << LastFailure().Message;
+  ASSERT_TRUE(SendReport(options, "report", false, hooks, TempFolder())) << LastFailure().Message;
   ASSERT_FALSE(smtp.Message(2).empty());
   EXPECT_EQ(progress.Lines.at(0), "Message 1/2: Resolving MX record...");
   EXPECT_EQ(progress.Lines.at(4), "Message 2/2: Resolving MX record...");
@@ -151,7 +151,7 @@ TEST_F(SendModeTest, ExchangerModeFindsEachRecipientsServer)
 
   // A domain without an exchanger stops the run before any conversation.
   options.SetMailAddresses("x@none.test; b@two.test");
-  EXPECT_FALSE(SendReport(options, "report", false, {}));
+  EXPECT_FALSE(SendReport(options, "report", false, {}, TempFolder()));
   EXPECT_EQ(LastFailure().Code, eeEmailSMTPError);
   EXPECT_EQ(LastFailure().Message, "[SMTP] Cannot resolve the \"none.test\" MX record.");
   EXPECT_EQ(smtp.MessageCount(), 2);
@@ -199,13 +199,14 @@ TEST_F(SendModeTest, MailClientGetsSubjectBodyAttachmentsAndRecipients)
   UseFakePath();
   TZidudaModuleOptions options = Options(1, "a@x.test; b@y.test");
   FTempFolder.Write("Screenshot.png", "png");
-  ASSERT_TRUE(SendReport(options, "report text", true, {}));
+  ASSERT_TRUE(SendReport(options, "report text", true, {}, TempFolder()));
   EXPECT_EQ(Arguments("xdg-email"),
             (std::vector<std::string>{"--utf8", "--subject", "Prog error #1", "--body", "Please look", "--attach",
                                       FTempFolder.File("Prog.zzl"), "--attach", FTempFolder.File("Screenshot.png"),
                                       "a@x.test", "b@y.test"}));
   EXPECT_TRUE(Arguments("xdg-open").empty());
-  EXPECT_FALSE(FileExists(FTempFolder.File("Prog.zzl"))) << "the temporary log copy is removed";
+  // The client reads its attachments after the hand-over: the copy stays.
+  EXPECT_EQ(TTempFolder::Read(FTempFolder.File("Prog.zzl")), "report text");
 }
 
 TEST_F(SendModeTest, FailedMailClientFallsBackToTheMailtoHandler)
@@ -232,7 +233,7 @@ TEST_F(SendModeTest, FailedMailClientFallsBackToTheMailtoHandler)
     UseFakePath();
     TZidudaModuleOptions options = Options(1, "a@x.test");
     options.SetLogInMessageBody(true);
-    EXPECT_EQ(SendReport(options, "R 1", false, {}), e.sent) << e.what;
+    EXPECT_EQ(SendReport(options, "R 1", false, {}, TempFolder()), e.sent) << e.what;
     EXPECT_EQ(LastFailure().Code, e.code) << e.what;
     EXPECT_EQ(LastFailure().Message, e.message) << e.what;
     if (e.openStatus >= 0) {
@@ -252,7 +253,7 @@ TEST_F(SendModeTest, MailClientStillOpenAfterTheWaitHasTheMessage)
   UseFakePath();
   SendSettings().MailClientTimeoutMs = 200;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(SendReport(Options(1, "a@x.test"), "report", false, {}));
+  EXPECT_TRUE(SendReport(Options(1, "a@x.test"), "report", false, {}, TempFolder()));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_TRUE(Arguments("xdg-open").empty());
 }

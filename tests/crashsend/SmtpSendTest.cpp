@@ -124,7 +124,7 @@ TEST_F(SmtpSendTest, ReportWithBothAttachmentsArrivesIntact)
     return true;
   };
 
-  const bool sent = SendReport(options, report, true, hooks);
+  const bool sent = SendReport(options, report, true, hooks, TempFolder());
   if (saved.empty())
     unsetenv("TMPDIR");
   else
@@ -205,6 +205,40 @@ TEST_F(SmtpSendTest, RefusedRecipientFailsWithTheWholeLogAndTheOthersStillGo)
     EXPECT_NE(text.find(step), std::string::npos) << step;
   EXPECT_EQ(server.Message(1).empty(), false);
   EXPECT_EQ(server.MessageCount(), 1);
+}
+
+// Line breaks in the subject, the sender or a recipient never reach the
+// wire: the subject is folded onto its one line (no header is added and the
+// attachment still arrives); an address holding one is refused before any
+// command, while the other recipients still get the report.
+TEST_F(SmtpSendTest, LineBreaksInHeadersAndAddressesNeverReachTheWire)
+{
+  REQUIRE_SMTP_SERVER(server);
+  TSmtpStatus status(nullptr, {});
+  TTempFolder files;
+  files.Write("Prog.zzl", "the report");
+
+  TSmtpJob job = Job(server.Port(), "dev@corvella.test");
+  job.Subject = "Prog error\r\nBcc: hidden@evil.test\r\n\r\nsurprise";
+  job.Files = {files.File("Prog.zzl")};
+  EXPECT_TRUE(SmtpSend(job, status)) << LastFailure().Message;
+  ASSERT_FALSE(server.Message(1).empty());
+  EXPECT_EQ(TTempFolder::Read(server.Message(1) + "subject.txt"), "Prog error Bcc: hidden@evil.test surprise");
+  EXPECT_EQ(TTempFolder::Read(server.Message(1) + "att-Prog.zzl"), "the report");
+  EXPECT_EQ(TTempFolder::Read(server.Message(1) + "raw.eml").find("\nBcc:"), std::string::npos);
+
+  job = Job(server.Port(), "dev@corvella.test");
+  job.Sender = "crash@corvella.test>\r\nRCPT TO:<hidden@evil.test";
+  EXPECT_FALSE(SmtpSend(job, status));
+  EXPECT_EQ(LastFailure().Code, eeEmailSMTPError);
+  EXPECT_NE(LastFailure().Message.find("The sender address"), std::string::npos) << LastFailure().Message;
+
+  job = Job(server.Port(), "dev@corvella.test>\nRCPT TO:<hidden@evil.test; second@corvella.test");
+  EXPECT_TRUE(SmtpSend(job, status)) << LastFailure().Message;
+  EXPECT_NE(LastFailure().Message.find("The recipient address"), std::string::npos) << LastFailure().Message;
+  ASSERT_FALSE(server.Message(2).empty());
+  EXPECT_EQ(Lines(TTempFolder::Read(server.Message(2) + "envelope.txt")).back(), "second@corvella.test");
+  EXPECT_EQ(server.MessageCount(), 2);
 }
 
 TEST_F(SmtpSendTest, MisbehavingServersFailInBoundedTime)
@@ -300,7 +334,7 @@ TEST_F(SmtpSendTest, VetoRetryAndLogInBody)
 
   TSendHooks veto;
   veto.Notify = [](int action) { return action != 4; };
-  EXPECT_FALSE(SendReport(options, "report", false, veto));
+  EXPECT_FALSE(SendReport(options, "report", false, veto, TempFolder()));
   EXPECT_EQ(server.MessageCount(), 0);
 
   // The first attempt fails; the retry goes to the real server.
@@ -314,7 +348,7 @@ TEST_F(SmtpSendTest, VetoRetryAndLogInBody)
   TRecordedProgress progress;
   retry.Progress = &progress;
   options.SetShowSendDialog(false);
-  EXPECT_TRUE(SendReport(options, "report", false, retry));
+  EXPECT_TRUE(SendReport(options, "report", false, retry, TempFolder()));
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(progress.Events.empty()) << "no progress without ShowSendDialog";
   ASSERT_FALSE(server.Message(1).empty());

@@ -8,6 +8,9 @@
 //   segv           a write through a null pointer nothing catches (exit code 1)
 //   divzero        an integer division by zero in an event handler (goes on)
 //   abort          abort() (exit code 1)
+//   abortwindow    abort() in a window's event handler (exit code 1)
+//   libfault       a read through a null pointer inside the C library, in a
+//                  window's event handler (exit code 1)
 //   stackoverflow  endless recursion (exit code 1)
 //   filtered       a raise of a filtered class: no report (goes on)
 //   silent         Abort() in an event handler, in a thread and with nothing
@@ -27,6 +30,9 @@
 //   freeze         the main thread blocks for 2.5 s with the freeze watcher on
 //                  and a timeout of 1 s (needs --screen: the in-memory display
 //                  runs on a virtual clock)
+// --handler-fault segv|abort registers a report handler that writes through
+// a null pointer or calls abort() when it hears of an error; --handler-hang
+// registers one that never returns.
 // --log DIR writes the log into DIR; --quiet turns the dialog and the mail
 // off; --screen uses the real display instead of an in-memory one (the
 // dialogs show only there).
@@ -47,6 +53,7 @@
 // that led to the error after the dialog, --freeze-seconds N blocks
 // the main thread of the freeze road that long (default 2.5 s).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +129,13 @@ __attribute__((noinline)) void CallAbort()
   std::abort();
 }
 
+volatile const char* volatile NoText = nullptr;
+
+__attribute__((noinline)) size_t FaultInLibrary()
+{
+  return std::strlen(const_cast<const char*>(NoText));
+}
+
 // Made suspended and started once whole: a thread started from TThread's own
 // constructor could call Execute before this class's part of the object
 // exists.
@@ -149,6 +163,10 @@ public:
         FreezeForAWhile();
       else if (FRoad == "silent")
         Abort();
+      else if (FRoad == "abortwindow")
+        CallAbort();
+      else if (FRoad == "libfault")
+        std::printf("length %zu\n", FaultInLibrary());
       else if (FRoad == "parked") {
         // Only the parked main thread can paint this: the raise follows
         // before any message is taken.
@@ -298,12 +316,14 @@ int main(int argc, char** argv)
   KeepStartState(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: crashdemo ROAD [--log DIR] [--quiet] [--screen] [--kill-after N] [--terminate-operation N] "
-                         "[--screenshot] [--request] [--freeze-seconds N] [--send [send options]]\n");
+                         "[--screenshot] [--request] [--freeze-seconds N] [--handler-fault segv|abort] [--handler-hang] "
+                         "[--send [send options]]\n");
     return 2;
   }
   const std::string road = argv[1];
   std::string logFolder;
-  bool quiet = false, screen = false, request = false;
+  bool quiet = false, screen = false, request = false, handlerHang = false;
+  std::string handlerFault;
   int killAfter = -1, terminateOperation = -1;
   TSendArguments send;
   for (int i = 2; i < argc; ++i) {
@@ -317,6 +337,10 @@ int main(int argc, char** argv)
       screen = true;
     else if (std::strcmp(argv[i], "--request") == 0)
       request = true;
+    else if (std::strcmp(argv[i], "--handler-fault") == 0 && i + 1 < argc)
+      handlerFault = argv[++i];
+    else if (std::strcmp(argv[i], "--handler-hang") == 0)
+      handlerHang = true;
     else if (std::strcmp(argv[i], "--kill-after") == 0 && i + 1 < argc)
       killAfter = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--terminate-operation") == 0 && i + 1 < argc)
@@ -356,8 +380,19 @@ int main(int argc, char** argv)
   else
     display = std::make_unique<THeadlessDisplay>();
   SetDisplay(display.get());
+  // A program's report handler that fails itself.
+  TZezevoZivHandlerOwner failingHandler;
+  if (!handlerFault.empty() || handlerHang)
+    failingHandler.OnExceptionNotify = [&handlerFault, handlerHang](const TZidudaExceptionRecord&, bool&) {
+      if (handlerFault == "segv")
+        WriteThroughNull();
+      else if (handlerFault == "abort")
+        CallAbort();
+      while (handlerHang)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    };
   int result = 0;
-  if (road == "handler" || road == "divzero") {
+  if (road == "handler" || road == "divzero" || road == "abortwindow" || road == "libfault") {
     result = RunWindowRoad(road, 1);
   } else if (road == "notify" || road == "takeback") {
     TZezevoZivHandlerOwner handlers;
