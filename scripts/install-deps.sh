@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool x11-apps imagemagick chromium twm
   python3 python3-aiosmtpd dnsmasq iproute2
   libxi-dev x11-utils
+  lintian appstream desktop-file-utils dpkg-dev file
 )
 
 missing=()

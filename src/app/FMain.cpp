@@ -1,6 +1,9 @@
 #include "app/FMain.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #include "app/Output.h"
@@ -11,6 +14,7 @@
 #include "base/FileUtils.h"
 #include "base/StrUtils.h"
 #include "base/SysUtils.h"
+#include "base/UserFolders.h"
 #include "gif/GIFAnimator.h"
 #include "os/Registry.h"
 #include "os/Shell.h"
@@ -465,9 +469,11 @@ void TfrmMain::FormCreate(TComponent*)
 {
   FAppPath = FEnvironment.ProgramFolder.empty() ? IncludeTrailingPathDelimiter(ExtractFilePath(Application->ExeName()))
                                                 : IncludeTrailingPathDelimiter(FEnvironment.ProgramFolder);
+  FFolders = ProgramFoldersFor(FAppPath);
   gifBanner->SetBounds(imgBanner->Left(), imgBanner->Top(), imgBanner->Width(), imgBanner->Height());
   ntbMain->SetPageIndex(0);
-  LoadBranding();
+  if (FEnvironment.WithBranding)
+    LoadBranding();
   if (!FEnvironment.SkinFolder.empty())
     StartSkinFolder();
   FillTemplateList();
@@ -540,7 +546,8 @@ void TfrmMain::btnSaveClick(TComponent*)
 void TfrmMain::btnFinishClick(TComponent*)
 {
   TOutputTarget target;
-  target.ProgramFolder = FAppPath;
+  // Pages go to Output/ in the folder the user's files are written to.
+  target.ProgramFolder = FFolders.Data;
   target.FileName = edtFilename->Text();
   target.ToFile = rbtSaveWeb->Checked();
   TOutputServices services;
@@ -577,7 +584,7 @@ void TfrmMain::gifBannerClick(TComponent*)
 void TfrmMain::cbxTemplatesChange(TComponent*)
 {
   Image1->SetVisible(true);
-  const std::string preview = FindFile(PreviewPath(FAppPath + "Templates", cbxTemplates->Text()));
+  const std::string preview = FindFile(PreviewPath(TemplateFolderOf(cbxTemplates->Text()), cbxTemplates->Text()));
   if (!preview.empty())
     Image1->Picture().LoadFromFile(preview);
   else
@@ -629,7 +636,7 @@ void TfrmMain::ShowMessageOf(const std::string& text, bool error)
 
 void TfrmMain::LoadBranding()
 {
-  const std::string configFile = FindFile(FAppPath + "dbconfig.dat");
+  const std::string configFile = FindProgramFile(FFolders, "dbconfig.dat");
   if (configFile.empty())
     return;
   const TBrandingConfig config = ReadBrandingConfig(configFile);
@@ -650,21 +657,11 @@ void TfrmMain::LoadBranding()
     gifBanner->SetCursor(crHandPoint);
   }
 
-  const std::string dataFile = FindFile(FAppPath + "dbimg" + std::to_string(choice.BannerNumber) + ".dat");
+  const std::string dataFile = FindProgramFile(FFolders, "dbimg" + std::to_string(choice.BannerNumber) + ".dat");
   if (FBannerPath.empty() || dataFile.empty()) {
     panBanner->SetVisible(false);
   } else {
-    // The picture travels under a neutral name; it takes its proper name
-    // while it is read, since the extension picks the decoder. It gets the
-    // neutral name back even when it cannot be read, so a bad picture is
-    // not left behind under another name.
-    std::string pictureFile = FAppPath + BrandingFileNamePart(FBannerPath);
-    RenameFile(dataFile, pictureFile);
-    // When a file of the picture's name was there already (in any case), the
-    // rename left it alone and that file is the one shown.
-    if (const std::string existing = FindFile(pictureFile); !existing.empty())
-      pictureFile = existing;
-    try {
+    const auto loadPicture = [this](const std::string& pictureFile) {
       if (LowerCase(pictureFile).find(".gif") != std::string::npos) {
         imgBanner->SetVisible(false);
         gifBanner->SetVisible(true);
@@ -676,11 +673,43 @@ void TfrmMain::LoadBranding()
         imgBanner->Picture().LoadFromFile(pictureFile);
         panBanner->SetHeight(imgBanner->Height() + 10);
       }
-    } catch (...) {
+    };
+    if (FFolders.Shared) {
+      // A shared installation is only read: the picture takes its proper
+      // name in a private scratch folder, which goes away afterwards.
+      std::string scratch = TempFolder() + "corvella-banner.XXXXXX";
+      if (::mkdtemp(scratch.data()) == nullptr)
+        throw EFCreateError("Cannot create a folder in \"" + TempFolder() + "\". " + SysErrorMessage(errno));
+      const std::string pictureFile = scratch + "/" + BrandingFileNamePart(FBannerPath);
+      try {
+        WriteFileBytes(pictureFile, ReadFileBytes(dataFile));
+        loadPicture(pictureFile);
+      } catch (...) {
+        DeleteFile(pictureFile);
+        ::rmdir(scratch.c_str());
+        throw;
+      }
+      DeleteFile(pictureFile);
+      ::rmdir(scratch.c_str());
+    } else {
+      // The picture travels under a neutral name; it takes its proper name
+      // while it is read, since the extension picks the decoder. It gets the
+      // neutral name back even when it cannot be read, so a bad picture is
+      // not left behind under another name.
+      std::string pictureFile = FAppPath + BrandingFileNamePart(FBannerPath);
+      RenameFile(dataFile, pictureFile);
+      // When a file of the picture's name was there already (in any case),
+      // the rename left it alone and that file is the one shown.
+      if (const std::string existing = FindFile(pictureFile); !existing.empty())
+        pictureFile = existing;
+      try {
+        loadPicture(pictureFile);
+      } catch (...) {
+        RenameFile(pictureFile, dataFile);
+        throw;
+      }
       RenameFile(pictureFile, dataFile);
-      throw;
     }
-    RenameFile(pictureFile, dataFile);
   }
 
   FLink1URL = choice.Link1.URL;
@@ -692,13 +721,13 @@ void TfrmMain::LoadBranding()
   lblLink2URL->SetCaption(FLink2Name);
   lblLink2URL->SetURL(FLink2URL);
 
-  const std::string skinFile = FindFile(FAppPath + "dbskin.dat");
+  const std::string skinFile = FindProgramFile(FFolders, "dbskin.dat");
   if (!skinFile.empty())
     bsSkinData1->LoadFromCompressedFile(skinFile);
 
   if (!config.IconPath.empty())
     FIconPath = config.IconPath;
-  const std::string iconFile = FIconPath.empty() ? "" : FindFile(FAppPath + BrandingFileNamePart(FIconPath));
+  const std::string iconFile = FIconPath.empty() ? "" : FindProgramFile(FFolders, BrandingFileNamePart(FIconPath));
   if (!iconFile.empty())
     Application->LoadIcon(iconFile);
 }
@@ -709,7 +738,7 @@ void TfrmMain::LoadBranding()
 void TfrmMain::FillTemplateList()
 {
   cbxTemplates->Items().Clear();
-  for (const std::string& name : ListTemplateNames(FAppPath + "Templates"))
+  for (const std::string& name : TemplateNames())
     cbxTemplates->Items().Add(name);
   if (cbxTemplates->Items().Count() > 0)
     cbxTemplates->SetItemIndex(0);
@@ -744,6 +773,30 @@ TPageSettings TfrmMain::PageSettings() const
   return settings;
 }
 
+std::vector<std::string> TfrmMain::TemplateNames() const
+{
+  // The program's templates, joined by the user's own of a shared
+  // installation; a user's template of the same name takes the place of the
+  // installed one.
+  std::vector<std::string> names = ListTemplateNames(FFolders.Program + "Templates");
+  const std::string own = FFolders.Config + "Templates";
+  if (FFolders.Config.empty() || !DirectoryExists(own))
+    return names;
+  for (const std::string& name : ListTemplateNames(own))
+    if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); }))
+      names.push_back(name);
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  return names;
+}
+
+std::string TfrmMain::TemplateFolderOf(const std::string& displayName) const
+{
+  if (!FFolders.Config.empty() && !FindFile(TemplatePath(FFolders.Config + "Templates", displayName)).empty())
+    return FFolders.Config + "Templates";
+  return FFolders.Program + "Templates";
+}
+
 std::string TfrmMain::RenderPage() const
 {
   // The page takes the colour the swatch shows; the settings file keeps the
@@ -752,19 +805,23 @@ std::string TfrmMain::RenderPage() const
   settings.HColor = ShownColor(*cbxHColor);
   settings.IColor = ShownColor(*cbxIColor);
   settings.BColor = ShownColor(*cbxBColor);
-  // A template that is missing is an error that names it: an empty page in
-  // its place would be written or copied as if it were the page.
-  return RenderTemplate(ReadFileBytes(TemplatePath(FAppPath + "Templates", cbxTemplates->Text())), settings);
+  return RenderTemplateFile(TemplateFolderOf(cbxTemplates->Text()), cbxTemplates->Text(), settings);
 }
 
 void TfrmMain::SaveSettings()
 {
-  SaveSettingsFile(FAppPath + "settings.dat", PageSettings());
+  ForceDirectories(FFolders.Data);
+  SaveSettingsFile(FFolders.Data + "settings.dat", PageSettings());
 }
 
 bool TfrmMain::LoadSettings()
 {
-  return LoadSettingsFile(FAppPath + "settings.dat",
+  return LoadSettingsFrom(FFolders.Data + "settings.dat");
+}
+
+bool TfrmMain::LoadSettingsFrom(const std::string& fileName)
+{
+  return LoadSettingsFile(fileName,
                           [this](const std::string& name, const std::string& value) { ApplySetting(name, value); });
 }
 

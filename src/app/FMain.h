@@ -7,9 +7,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/Branding.h"
 #include "app/PageRender.h"
+#include "base/UserFolders.h"
 #include "vcl/Forms.h"
 
 class TGIFAnimator;
@@ -45,6 +47,9 @@ struct TMainFormEnvironment {
   // A skin folder to load instead of dbskin.dat and to reload whenever a
   // file in it changes (`corvella --skin DIR`); empty: none.
   std::string SkinFolder;
+  // False: the window starts without its branding (caption, banner, links,
+  // skin, icon), as the command line's page rendering does.
+  bool WithBranding = true;
 };
 
 class TfrmMain : public TForm {
@@ -155,10 +160,21 @@ public:
   std::string RenderPage() const;
   void SaveSettings();
   bool LoadSettings();
+  // Loads a settings file of the given name into the controls (see
+  // LoadSettingsFile); false when there is no such file.
+  bool LoadSettingsFrom(const std::string& fileName);
+  // Puts one settings field's value into its control; a colour or size that
+  // does not convert raises EConvertError.
+  void ApplySetting(const std::string& name, const std::string& value);
+  // The template list's names, and the folder a shown name's files lie in.
+  std::vector<std::string> TemplateNames() const;
+  std::string TemplateFolderOf(const std::string& displayName) const;
   // Shows a message through msgMain with one OK button.
   void ShowMessageOf(const std::string& text, bool error);
 
   const std::string& AppPath() const { return FAppPath; }
+  // Where the program reads and writes its files (set by FormCreate).
+  const TProgramFolders& Folders() const { return FFolders; }
   const std::string& AfiliateID() const { return FAfiliateID; }
   const std::string& BannerURL() const { return FBannerURL; }
   const std::string& BannerPath() const { return FBannerPath; }
@@ -191,7 +207,6 @@ private:
   void OpenLink(const std::string& address);
   // Whether address may be opened; when not, says so in an error message.
   bool AcceptWebAddress(const std::string& address);
-  void ApplySetting(const std::string& name, const std::string& value);
   std::array<TbsSkinMemo*, 6> BulletMemos() const;
 
   TMainFormEnvironment FEnvironment;
@@ -204,4 +219,5 @@ private:
   std::string FLink2Name;
   std::string FIconPath;
   std::string FAppPath;
+  TProgramFolders FFolders;
 };

@@ -56,10 +56,9 @@ std::string RenderTemplate(const std::string& templateText, const TPageSettings&
 std::string RenderTemplateFile(const std::string& templatesFolder, const std::string& templateName,
                                const TPageSettings& settings)
 {
-  const std::string fileName = ResolveFileName(TemplatePath(templatesFolder, templateName));
-  if (fileName.empty())
-    return "";
-  return RenderTemplate(ReadBoundedFile(fileName, MaxTemplateFileBytes), settings);
+  // A missing template raises the open error naming it: an empty page in its
+  // place would be written or copied as if it were the page.
+  return RenderTemplate(ReadBoundedFile(TemplatePath(templatesFolder, templateName), MaxTemplateFileBytes), settings);
 }
 
 std::string ColorToHtml(TColor color)

@@ -50,9 +50,8 @@ inline constexpr int64_t MaxPageBytes = 64 << 20;
 std::string RenderTemplate(const std::string& templateText, const TPageSettings& settings);
 
 // Reads folder + templateName + ".tem" (found without regard to case) and
-// renders it; "" when the file does not exist. A file that exists but cannot
-// be read, is not a regular file or is larger than MaxTemplateFileBytes
-// raises EFOpenError.
+// renders it. A file that does not exist, cannot be read, is not a regular
+// file or is larger than MaxTemplateFileBytes raises EFOpenError naming it.
 std::string RenderTemplateFile(const std::string& templatesFolder, const std::string& templateName,
                                const TPageSettings& settings);
 

@@ -5,13 +5,19 @@
 //   corvella              the wizard, skinned by dbskin.dat beside the program
 //   corvella --skin DIR   skinned by the skin folder DIR instead, reloaded
 //                         whenever a file in it changes
+//   corvella render ...   the page of a saved configuration, without a
+//                         window; --help and --version (app/CommandLine.h)
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/FMain.h"
 #include "app/StartUp.h"
 #include "base/Exception.h"
+#include "base/FileUtils.h"
 #include "crash/Reporter.h"
 #include "wm/Window.h"
 #include "wm/sdl/SdlDisplay.h"
@@ -19,6 +25,11 @@
 int main(int argc, char** argv)
 {
   KeepStartState(argc, argv);
+  if (const std::vector<std::string> arguments(argv + 1, argv + argc); IsCommandLine(arguments))
+    return RunCommandLine(arguments, ProgramFolder(), stdout, stderr);
+  // The window's class names the desktop entry, so the task bar groups the
+  // window with its menu entry.
+  setenv("SDL_VIDEO_X11_WMCLASS", "org.corvella.Corvella", 0);
   TMainFormEnvironment environment;
   // Other arguments are left alone, as the program has always done.
   for (int i = 1; i < argc; ++i) {

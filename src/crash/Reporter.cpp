@@ -15,6 +15,7 @@
 #include "base/Exception.h"
 #include "base/FileUtils.h"
 #include "base/StrUtils.h"
+#include "base/UserFolders.h"
 #include "crash/Capture.h"
 #include "crash/DebugData.h"
 #include "crash/DesktopActions.h"
@@ -75,7 +76,8 @@ void DebugOutput(const std::string& line)
 }
 
 // The reporter's account of its own failure: one line to the debugger output
-// and a text file next to the program (its name with ".log").
+// and a text file next to the program (its name with ".log"), or in the
+// user's state folder for a shared installation.
 void InternalError(int section, uint64_t address, const std::string& message)
 {
   DebugOutput(Format("[ERROR] - Section: %d - Address: %s - Message: \"%s\"", section, IntToHex(address, 16),
@@ -91,7 +93,9 @@ void InternalError(int section, uint64_t address, const std::string& message)
                            "\r\nDump   : " + dump + "\r\nSection: " + std::to_string(section) +
                            "\r\nAddress: " + IntToHex(address, 16) + "\r\nMessage: " + message;
   try {
-    WriteFileBytes(ChangeFileExt(Reporter->Executable, ".log"), text);
+    const std::string folder = ProgramFoldersFor(ExtractFilePath(Reporter->Executable)).State;
+    ForceDirectories(folder);
+    WriteFileBytes(folder + ExtractFileName(ChangeFileExt(Reporter->Executable, ".log")), text);
   } catch (const Exception&) {
     // A program folder we may not write to: the debugger output has it.
   }

@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 #include "base/Stream.h"
 #include "base/StrUtils.h"
+#include "base/UserFolders.h"
 #include "crash/ReporterState.h"
 
 namespace {
@@ -332,8 +333,12 @@ std::string TZidudaModuleOptions::LogFileName() const
 {
   if (SameText(ExtractFileExt(FLogPath), ".zzl"))
     return FLogPath;
-  const std::string folder =
-      FLogPath.empty() ? ExtractFilePath(FModuleFileName) : IncludeTrailingPathDelimiter(FLogPath);
+  // Without a configured path the log lies beside the module, or in the
+  // user's state folder when the module is a shared installation.
+  std::string folder = IncludeTrailingPathDelimiter(FLogPath);
+  if (FLogPath.empty())
+    if (folder = ExtractFilePath(FModuleFileName); !folder.empty())
+      folder = ProgramFoldersFor(folder).State;
   return folder + ExtractFileName(ChangeFileExt(FModuleFileName, ".zzl"));
 }
 

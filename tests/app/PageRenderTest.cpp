@@ -88,12 +88,12 @@ TEST(RenderPage, TwoOccurrencesAreBothReplaced)
   EXPECT_EQ(RenderTemplate("%%INTRO%% %%INTRO%%", Sample()), "I I\r\n");
 }
 
-TEST(RenderPage, TemplateFileIsFoundWithoutRegardToCaseAndMissingGivesEmpty)
+TEST(RenderPage, TemplateFileIsFoundWithoutRegardToCaseAndAMissingOneRaises)
 {
   TTempFolder folder;
   folder.Write("Offer.TEM", "%%TITLE%%");
   EXPECT_EQ(RenderTemplateFile(folder.Path(), "Offer", Sample()), "T\r\n");
-  EXPECT_EQ(RenderTemplateFile(folder.Path(), "Missing", Sample()), "");
+  EXPECT_THROW(RenderTemplateFile(folder.Path(), "Missing", Sample()), EFOpenError);
 }
 
 TEST(ColorToHtml, WritesRedGreenBlueIgnoringTheHighByte)

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "base/Exception.h"
 #include "base/Stream.h"
 #include "crash/OptionBlock.h"
 #include "crash/ZidudaOptions.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -248,6 +251,24 @@ TEST(ZidudaOptions, LogFileNameFollowsLogPath)
     options.SetLogPath(c.LogPath);
     EXPECT_EQ(options.LogFileName(), c.Expected) << c.LogPath;
   }
+}
+
+TEST(ZidudaOptions, TheLogOfASharedInstallationGoesToTheUsersStateFolder)
+{
+  TTempFolder folder;
+  folder.Write("usr/lib/prog/shared-install", "");
+  const char* old = std::getenv("XDG_STATE_HOME");
+  const std::string saved = old != nullptr ? old : "";
+  ::setenv("XDG_STATE_HOME", folder.File("state").c_str(), 1);
+  TZidudaModuleOptions options(true, folder.File("usr/lib/prog/prog"));
+  EXPECT_EQ(options.LogFileName(), folder.File("state/corvella/prog.zzl"));
+  // A configured path still wins.
+  options.SetLogPath(folder.File("logs"));
+  EXPECT_EQ(options.LogFileName(), folder.File("logs/prog.zzl"));
+  if (old != nullptr)
+    ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_STATE_HOME");
 }
 
 TEST(ZidudaOptions, OnlyTheReporterModulesRecordNotifiesAndOncePerUpdate)

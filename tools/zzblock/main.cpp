@@ -1,10 +1,14 @@
-// zzblock EXECUTABLE OPTIONS-FILE
+// zzblock EXECUTABLE OPTIONS-FILE [DEBUG-FROM]
 //
 // Writes the crash reporter's option block onto the end of EXECUTABLE: the
 // option record from OPTIONS-FILE (one "Name=Value" a line, "#" starts a
 // comment; unnamed fields keep their defaults) and the debug data made from
 // the executable's DWARF. An existing block is replaced. Never strip the
 // executable afterwards: the block lives past the end of the ELF data.
+//
+// With DEBUG-FROM the debug data is made from that file's DWARF instead: a
+// stripped copy of a program gets the debug data of the program it was
+// stripped from, so its reports still name files and lines.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -58,8 +62,8 @@ void ApplyOption(TZidudaModuleOptions& options, const std::string& name, const s
 
 int main(int argc, char** argv)
 {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: zzblock EXECUTABLE OPTIONS-FILE\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: zzblock EXECUTABLE OPTIONS-FILE [DEBUG-FROM]\n");
     return 2;
   }
   const std::string executable = argv[1];
@@ -79,7 +83,7 @@ int main(int argc, char** argv)
       ApplyOption(options, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
     }
 
-    const TDwarfModule dwarf = ReadDwarfRows(executable);
+    const TDwarfModule dwarf = ReadDwarfRows(argc == 4 ? argv[3] : executable);
     const std::string debugData = EncodeDebugData(dwarf.Rows, dwarf.Handle);
     std::string bytes = ReadFileBytes(executable);
     bytes.resize(bytes.size() - OptionBlockTailSize(bytes));
