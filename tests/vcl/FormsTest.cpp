@@ -186,6 +186,33 @@ TEST_F(Forms, AMessageBoxOwnsTheInputAndGivesItBackWhenItCloses)
   }
 }
 
+TEST_F(Forms, MinimizedAndRestoredFromTheDesktopTheFormIsActiveWithTheFocusWhereItWas)
+{
+  std::vector<std::string> log;
+  auto* form = App->CreateForm<TLoggingForm>(std::ref(log));
+  auto* first = new TButton(form);
+  first->SetParent(form);
+  auto* second = new TButton(form);
+  second->SetParent(form);
+  second->SetTop(40);
+  form->Show();
+  Pump();
+  second->SetFocus();
+  Pump();
+  App->Minimize();
+  Display.SetApplicationFocus(false);
+  Pump();
+  EXPECT_FALSE(form->Active());
+  // The user brings it back from the desktop's icon: the keyboard comes
+  // with it.
+  WmInput::NativeRestored(form->Handle());
+  Display.SetApplicationFocus(true);
+  Pump();
+  EXPECT_EQ(form->WindowState(), TWindowState::wsNormal);
+  EXPECT_TRUE(form->Active());
+  EXPECT_TRUE(second->Focused());
+}
+
 TEST_F(Forms, TimerTicksFollowTheClock)
 {
   TTimer timer(nullptr);

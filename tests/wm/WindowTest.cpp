@@ -466,3 +466,27 @@ TEST_F(Windows, APointerOverADisabledWindowGivesNoEnterUntilItIsEnabled)
   Pump();
   EXPECT_EQ(Messages(button, {WM_MOUSEENTER}).size(), 1u);
 }
+
+TEST_F(Windows, AWindowRestoredFromTheDesktopIsActiveWithItsFocus)
+{
+  HWND hwnd = Top(Bounds(30, 40, 200, 100));
+  HWND edit = Child(hwnd, Bounds(10, 10, 50, 20));
+  Pump();
+  SetFocus(edit);
+  ShowWindow(hwnd, SW_MINIMIZE);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  // The desktop takes the keyboard away, then gives it back with the window.
+  Display.SetApplicationFocus(false);
+  Pump();
+  WmInput::NativeRestored(hwnd);
+  Display.SetApplicationFocus(true);
+  Pump();
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_EQ(GetActiveWindow(), hwnd);
+  EXPECT_EQ(Display.NativeFocus(), hwnd);
+  EXPECT_EQ(GetFocus(), hwnd);
+  ClearLog();
+  Display.Type("\xC9");
+  Pump();
+  EXPECT_EQ(Messages(hwnd, {WM_CHAR}).size(), 1u);
+}
