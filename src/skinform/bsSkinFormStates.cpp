@@ -30,11 +30,14 @@ void TbsSkinForm::SetWindowState(TbsFrameWindowState state)
     return;
   const bool mainForm = Application != nullptr && Application->MainForm() == FForm;
   if (state == fwsMinimized) {
-    if (mainForm) {
+    if (mainForm && CanMinimizeToDesktop()) {
       // The whole program goes to the task bar; the frame's state stays.
       Application->Minimize();
       return;
     }
+    // Without a window manager nothing would give a minimized main window
+    // back: it becomes the frame's own minimized strip along the bottom of
+    // the work area, as secondary forms do, and restores from there.
     WindowState = state;
     if (IsNullRect(BoundsBeforeStateChange))
       BoundsBeforeStateChange = WindowBounds();
