@@ -9,7 +9,8 @@
 # corner, with the border following; and closing by the close button.
 # Then, when twm is installed, once more under it: the minimize button
 # iconifies the window, and mapping it again (what a task bar does) brings it
-# back, drawn and working.
+# back, drawn and working, and the text typed into a field after the
+# restore arrives there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -164,6 +165,41 @@ if command -v twm >/dev/null; then
   else
     echo "FAIL twm: maximize after the restore gave $WIDTH x $HEIGHT"; failures=$((failures + 1))
   fi
+  # Typing goes on after a minimize and a restore: the restored window is
+  # the active one again, with the keyboard in the field that had it.
+  kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
+  rm -f "$work/settings.dat"
+  # A German keyboard has the capital accents on keys of their own: xdotool
+  # would otherwise map them to a spare key for a moment, which is flaky.
+  setxkbmap -display "$DISPLAY" de
+  start
+  skin_frame "$work/dbskin.dat"
+  client_origin
+  cclick() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.5; }
+  cclick 68 16                    # Start Wizard
+  cclick 180 505                  # Next: step 2
+  cclick 290 88                   # the Title field
+  xdotool type --delay 30 "Über"
+  sleep 0.3
+  click $min_x 12
+  expect "twm: minimized before typing on" "$(wm_state)" "Iconic"
+  xdotool windowmap "$window"
+  sleep 1
+  expect "twm: restored for typing" "$(wm_state)" "Normal"
+  xdotool type --delay 30 " Ärger"
+  sleep 0.3
+  geometry
+  client_origin
+  cclick 336 16                   # Save Configuration
+  sleep 0.5
+  xdotool key Return              # the "Information" box
+  sleep 0.5
+  title=$(python3 -c '
+import re, sys
+data = open(sys.argv[1], "rb").read()
+m = re.search(rb"<%%Title%%>(.*?)<%%/Title%%>", data)
+print(m.group(1).decode("cp1252") if m else "none")' "$work/settings.dat" 2>/dev/null || echo "no settings.dat")
+  expect "twm: the text typed after the restore arrives" "$title" "Über Ärger"
 else
   echo "skip no twm: the run under a window manager"
 fi
