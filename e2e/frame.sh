@@ -6,7 +6,9 @@
 # borders and shape on the screen; the system menu in the skin's menu look;
 # a hot button's image; maximize and restore
 # by the caption button; a drag of the caption; sizing from the bottom-right
-# corner, with the border following; and closing by the close button.
+# corner, with the border following; minimize without a window manager,
+# which leaves a strip along the bottom that restores; and closing by the
+# close button.
 # Then, when twm is installed, once more under it: the minimize button
 # iconifies the window, and mapping it again (what a task bar does) brings it
 # back, drawn and working, and the text typed into a field after the
@@ -130,6 +132,17 @@ shot "$work/sized.png"
 expect "sized: right border follows" "$(at "$work/sized.png" $((WIDTH - 3)) 300)" "$border"
 expect "sized: close button follows" "$(at "$work/sized.png" $((WIDTH - 5 - 8)) 12)" "200,40,40"
 expect "sized: shape follows" "$(at "$work/sized.png" $((WIDTH - 1)) 0)" "$desktop"
+
+# With no window manager to keep it, minimize leaves the window on the screen
+# as a strip along the bottom of the work area (the whole screen here), and
+# the strip's own button brings it back.
+before="$X,$Y,$WIDTH,$HEIGHT"
+click $((WIDTH - 5 - 2 * 18 - 8)) 12
+expect "no window manager: minimize keeps the window on the screen" \
+  "$(xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null | grep -cx "$window" || true)" "1"
+expect "no window manager: the window is a strip along the bottom" "$X,$((Y + HEIGHT))" "0,768"
+click $((WIDTH - 5 - 2 * 18 - 8)) 12
+expect "no window manager: the strip restores" "$X,$Y,$WIDTH,$HEIGHT" "$before"
 
 click $((WIDTH - 5 - 8)) 12
 for _ in $(seq 30); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
