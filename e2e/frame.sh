@@ -6,10 +6,13 @@
 # borders and shape on the screen; the system menu in the skin's menu look;
 # a hot button's image; maximize and restore
 # by the caption button; a drag of the caption; sizing from the bottom-right
-# corner, with the border following; and closing by the close button.
+# corner, with the border following; minimize without a window manager,
+# which leaves a strip along the bottom that restores; and closing by the
+# close button.
 # Then, when twm is installed, once more under it: the minimize button
 # iconifies the window, and mapping it again (what a task bar does) brings it
-# back, drawn and working.
+# back, drawn and working, and the text typed into a field after the
+# restore arrives there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -130,6 +133,17 @@ expect "sized: right border follows" "$(at "$work/sized.png" $((WIDTH - 3)) 300)
 expect "sized: close button follows" "$(at "$work/sized.png" $((WIDTH - 5 - 8)) 12)" "200,40,40"
 expect "sized: shape follows" "$(at "$work/sized.png" $((WIDTH - 1)) 0)" "$desktop"
 
+# With no window manager to keep it, minimize leaves the window on the screen
+# as a strip along the bottom of the work area (the whole screen here), and
+# the strip's own button brings it back.
+before="$X,$Y,$WIDTH,$HEIGHT"
+click $((WIDTH - 5 - 2 * 18 - 8)) 12
+expect "no window manager: minimize keeps the window on the screen" \
+  "$(xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null | grep -cx "$window" || true)" "1"
+expect "no window manager: the window is a strip along the bottom" "$X,$((Y + HEIGHT))" "0,768"
+click $((WIDTH - 5 - 2 * 18 - 8)) 12
+expect "no window manager: the strip restores" "$X,$Y,$WIDTH,$HEIGHT" "$before"
+
 click $((WIDTH - 5 - 8)) 12
 for _ in $(seq 30); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then
@@ -164,6 +178,41 @@ if command -v twm >/dev/null; then
   else
     echo "FAIL twm: maximize after the restore gave $WIDTH x $HEIGHT"; failures=$((failures + 1))
   fi
+  # Typing goes on after a minimize and a restore: the restored window is
+  # the active one again, with the keyboard in the field that had it.
+  kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
+  rm -f "$work/settings.dat"
+  # A German keyboard has the capital accents on keys of their own: xdotool
+  # would otherwise map them to a spare key for a moment, which is flaky.
+  setxkbmap -display "$DISPLAY" de
+  start
+  skin_frame "$work/dbskin.dat"
+  client_origin
+  cclick() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.5; }
+  cclick 68 16                    # Start Wizard
+  cclick 180 505                  # Next: step 2
+  cclick 290 88                   # the Title field
+  xdotool type --delay 30 "Über"
+  sleep 0.3
+  click $min_x 12
+  expect "twm: minimized before typing on" "$(wm_state)" "Iconic"
+  xdotool windowmap "$window"
+  sleep 1
+  expect "twm: restored for typing" "$(wm_state)" "Normal"
+  xdotool type --delay 30 " Ärger"
+  sleep 0.3
+  geometry
+  client_origin
+  cclick 336 16                   # Save Configuration
+  sleep 0.5
+  xdotool key Return              # the "Information" box
+  sleep 0.5
+  title=$(python3 -c '
+import re, sys
+data = open(sys.argv[1], "rb").read()
+m = re.search(rb"<%%Title%%>(.*?)<%%/Title%%>", data)
+print(m.group(1).decode("cp1252") if m else "none")' "$work/settings.dat" 2>/dev/null || echo "no settings.dat")
+  expect "twm: the text typed after the restore arrives" "$title" "Über Ärger"
 else
   echo "skip no twm: the run under a window manager"
 fi

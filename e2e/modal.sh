@@ -94,6 +94,36 @@ for round in $(seq "$rounds"); do
   expect "round $round: the first click after the box works" "$([ "$shown" != "$face" ] && echo step1 || echo "not step 1")" "step1"
 done
 
+# Rounds with the mouse only: Finish writes the page and shows the
+# "Information" box, whose OK is clicked. One click closes the box (the
+# button behind it let go of the mouse when the box came), nothing is raised
+# above it meanwhile, and the very next click on the window works. The box's
+# OK is centred in its bottom row: 25 high, 10 above the frame's 3-pixel
+# bottom border.
+box_name='^Information$'
+rm -rf "$work/Output"
+mouse_rounds=${MODAL_MOUSE_ROUNDS:-4}
+for round in $(seq "$mouse_rounds"); do
+  for _ in 1 2 3 4; do click 180 505; done   # Next to the finish page
+  click 90 238                    # Finish, with the mouse
+  wait_boxes 1
+  sleep 0.3
+  expect "mouse round $round: Finish shows the box" "$(box_count)" "1"
+  box=$(xdotool search --onlyvisible --name "$box_name" 2>/dev/null | head -1)
+  [ -n "$box" ] || continue
+  eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/b/')"
+  xdotool mousemove $((bX + bWIDTH / 2)) $((bY + bHEIGHT - 3 - 10 - 12)) click 1
+  wait_boxes 0
+  expect "mouse round $round: one click on OK closes the box" "$(box_count)" "0"
+  sleep 0.5
+  expect "mouse round $round: no second box comes" "$(box_count)" "0"
+  click 68 16                     # Start Wizard: the very next click
+  shot "$work/mouse-round.png"
+  shown=$(client_pixel "$work/mouse-round.png" $probe_x $probe_y)
+  expect "mouse round $round: the first click after the box works" "$([ "$shown" != "$face" ] && echo step1 || echo "not step 1")" "step1"
+done
+expect "the mouse rounds wrote the page" "$([ -s "$work/Output/squeeze.htm" ] && echo yes || echo no)" "yes"
+
 if [ "$failures" -ne 0 ]; then
   cp "$work"/*.png "$artefacts/" 2>/dev/null || true
   cp "$work/corvella.log" "$artefacts/"; cat "$work/corvella.log"

@@ -255,7 +255,10 @@ public:
   TRect SnapToWorkArea(int left, int top, int width, int height);
   void ShowSystemMenuAt(TPoint screen);
   // Shows menu below the object's rect on screen; nothing for an empty menu.
-  void OpenObjectMenu(TbsActiveSkinObject& object, TPopupMenu* menu);
+  // True when the press that closed the menu fell on the object within the
+  // double-click time of the opening: the second half of a double click on
+  // the object, which the menu took.
+  bool OpenObjectMenu(TbsActiveSkinObject& object, TPopupMenu* menu);
   // Rebuilds the frame's own system menu (or edits SystemMenu).
   TPopupMenu* GetSystemMenu();
   // The fade-in when the window shows; each alpha set is recorded for tests.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/Clock.h"
 #include "skin/bsResourceStrings.h"
 #include "skin/bsSkinData.h"
 #include "skin/bsUtils.h"
@@ -30,11 +31,14 @@ void TbsSkinForm::SetWindowState(TbsFrameWindowState state)
     return;
   const bool mainForm = Application != nullptr && Application->MainForm() == FForm;
   if (state == fwsMinimized) {
-    if (mainForm) {
+    if (mainForm && CanMinimizeToDesktop()) {
       // The whole program goes to the task bar; the frame's state stays.
       Application->Minimize();
       return;
     }
+    // Without a window manager nothing would give a minimized main window
+    // back: it becomes the frame's own minimized strip along the bottom of
+    // the work area, as secondary forms do, and restores from there.
     WindowState = state;
     if (IsNullRect(BoundsBeforeStateChange))
       BoundsBeforeStateChange = WindowBounds();
@@ -384,10 +388,11 @@ void TbsSkinForm::ShowSystemMenuAt(TPoint screen)
   MenuClosed();
 }
 
-void TbsSkinForm::OpenObjectMenu(TbsActiveSkinObject& object, TPopupMenu* menu)
+bool TbsSkinForm::OpenObjectMenu(TbsActiveSkinObject& object, TPopupMenu* menu)
 {
   if (menu == nullptr || menu->Items()->Count() == 0)
-    return;
+    return false;
+  const int64_t opened = GetTickCount();
   const TRect bounds = WindowBounds();
   const TRect r{object.ObjectRect.Left + bounds.Left, object.ObjectRect.Top + bounds.Top,
                 object.ObjectRect.Right + bounds.Left, object.ObjectRect.Bottom + bounds.Top};
@@ -399,4 +404,10 @@ void TbsSkinForm::OpenObjectMenu(TbsActiveSkinObject& object, TPopupMenu* menu)
   menu->PopupAt(r);
   // The presenter's menu is modal: it has closed when PopupAt returns.
   MenuClosed();
+  TPoint press;
+  int64_t pressed = 0;
+  auto* presenter = dynamic_cast<TWindowMenuPresenter*>(menu->Presenter() != nullptr ? menu->Presenter()
+                                                                                    : &DefaultMenuPresenter());
+  return presenter != nullptr && presenter->ClosedByLeftPressOutside(press, pressed) &&
+         pressed - opened <= GetDoubleClickTime() && object.ObjectRect.Contains(ScreenToFrame(press));
 }

@@ -330,7 +330,10 @@ void TbsSkinStdButtonObject::MouseDown(TMouseButton button, int /*x*/, int /*y*/
   SetDown(true);
   if (Command == cmSysMenu) {
     MenuItem = OwnerFrame->GetSystemMenu();
-    OwnerFrame->OpenObjectMenu(*this, MenuItem);
+    // A double click on the button closes the window; its second press
+    // lands while the menu of the first is open, and closes that menu.
+    if (OwnerFrame->OpenObjectMenu(*this, MenuItem))
+      DblClick();
   }
 }
 

@@ -1752,12 +1752,16 @@ bool TCustomEdit::HandleEditMessage(TMessage& message)
     return true;
   case WM_SETFOCUS:
     CreateFocusCaret();
-    // A click places the caret itself; the keyboard selects everything.
-    if (!FMultiLine && FAutoSelect && GetKeyState(VK_LBUTTON) >= 0)
+    // A click places the caret itself; the keyboard selects everything,
+    // unless the focus only comes back with the window.
+    if (!FMultiLine && FAutoSelect && GetKeyState(VK_LBUTTON) >= 0 && !FFocusLeftWindow)
       SetSelection(0, length);
+    FFocusLeftWindow = false;
     ChangedView();
     return true;
-  case WM_KILLFOCUS:
+  case WM_KILLFOCUS: {
+    const HWND next = reinterpret_cast<HWND>(message.WParam);
+    FFocusLeftWindow = next == nullptr || GetAncestorRoot(next) != GetAncestorRoot(Handle());
     if (FCaretCreated) {
       DestroyCaret();
       FCaretCreated = false;
@@ -1766,6 +1770,7 @@ bool TCustomEdit::HandleEditMessage(TMessage& message)
     FDragging = false;
     ChangedView();
     return true;
+  }
   case WM_DESTROY:
     // The caret and the mouse go with the window; the text stays.
     FCaretCreated = false;

@@ -235,6 +235,10 @@ private:
 
   std::string FEditText;
   bool FMultiLine = false;
+  // The focus went to another window or away from the program: when it comes
+  // back (the window activated again) the text is not selected, so typing
+  // goes on where it was instead of replacing what was typed.
+  bool FFocusLeftWindow = false;
   TAlignment FAlignment = TAlignment::taLeftJustify;
   bool FTransparentText = false;
   TBorderStyle FBorderStyle = TBorderStyle::bsSingle;

@@ -377,9 +377,23 @@ void TWindowMenuPresenter::ItemsGone()
   Cancel();
 }
 
+bool TWindowMenuPresenter::ClosedByLeftPressOutside(TPoint& point, int64_t& time) const
+{
+  const UINT message = FClosingPress.message;
+  if (!FClosedByPressOutside ||
+      (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK && message != WM_NCLBUTTONDOWN))
+    return false;
+  point = FClosingPress.pt;
+  time = FClosingPress.time;
+  return true;
+}
+
 TMenuItem* TWindowMenuPresenter::Track(TMenuItem& menu, const TRect& anchor)
 {
-  if (FTracking || !menu.HasVisibleItems())
+  if (FTracking)
+    return nullptr;
+  FClosedByPressOutside = false;
+  if (!menu.HasVisibleItems())
     return nullptr;
   bool idle = false;
   if (!gTrackingMenu.compare_exchange_strong(idle, true))
@@ -550,6 +564,7 @@ bool TWindowMenuPresenter::HandleMessage(const TMsg& msg)
   case WM_NCLBUTTONDOWN:
   case WM_NCRBUTTONDOWN:
   case WM_NCMBUTTONDOWN:
+    FPress = msg;
     MouseDown(msg.pt);
     return true;
   case WM_LBUTTONUP:
@@ -681,6 +696,8 @@ void TWindowMenuPresenter::MouseDown(TPoint point)
 {
   const int level = LevelAt(point);
   if (level < 0) {
+    FClosedByPressOutside = true;
+    FClosingPress = FPress;
     Cancel();  // a press outside every menu closes them all
     return;
   }

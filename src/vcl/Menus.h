@@ -186,6 +186,11 @@ public:
   // The highlighted item's index among LevelItems, or -1.
   int Highlighted(int level) const;
   TRect ItemScreenRect(int level, int index) const;
+  // After Track: whether the left-button press that closed the menu fell
+  // outside every menu window, with its screen point and time. A caller
+  // whose own button opened the menu tells a double click on that button
+  // from it.
+  bool ClosedByLeftPressOutside(TPoint& point, int64_t& time) const;
 
   // Runs whenever the tracking loop has handled everything waiting and is
   // about to sleep.
@@ -231,6 +236,9 @@ private:
   bool FDone = false;
   bool FItemsGone = false;
   TMenuItem* FChosen = nullptr;
+  TMsg FPress;                   // the press being handled
+  bool FClosedByPressOutside = false;
+  TMsg FClosingPress;
 };
 
 // The classic look: menu colours, a raised 3-D border, a highlight bar,

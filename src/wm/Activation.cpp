@@ -51,7 +51,9 @@ void SetActiveWindowEx(HWND hwnd, int activationCode)
     TWindow* window = nullptr;
     if (hwnd) {
       window = RootLocked(FindLocked(hwnd));
-      if (!window || (window->ExStyle & WS_EX_NOACTIVATE))
+      // A disabled window (behind a modal dialog) is never activated or
+      // raised: it would cover the dialog that holds the program.
+      if (!window || (window->ExStyle & WS_EX_NOACTIVATE) || !window->IsEnabledSelf())
         return;
       hwnd = window->Handle;
     }
@@ -160,8 +162,12 @@ HWND SetFocus(HWND hwnd)
       if (!window || !window->IsEnabledSelf())
         return nullptr;
       TWindow* top = RootLocked(window);
-      if (state.Active != top->Handle && !(top->ExStyle & WS_EX_NOACTIVATE))
+      if (state.Active != top->Handle && !(top->ExStyle & WS_EX_NOACTIVATE)) {
+        // The focus would bring a disabled window to the front: refused.
+        if (!top->IsEnabledSelf())
+          return nullptr;
         root = top->Handle;
+      }
     }
   }
   if (root) {
@@ -249,7 +255,8 @@ bool EnableWindow(HWND hwnd, bool enable)
       window->Style |= WS_DISABLED;
       TWindow* focus = FindLocked(state.Focus);
       dropFocus = focus && IsDescendantLocked(window, focus);
-      dropCapture = state.Capture == hwnd;
+      TWindow* capture = FindLocked(state.Capture);
+      dropCapture = capture && IsDescendantLocked(window, capture);
     }
   }
   if (dropFocus)

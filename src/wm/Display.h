@@ -53,6 +53,10 @@ public:
   // user can bring it back from there; ShowNativeWindow(true) restores it.
   // A display without that notion hides the window.
   virtual void MinimizeNativeWindow(HWND hwnd) { ShowNativeWindow(hwnd, false, false); }
+  // Whether the desktop can keep a minimized window where the user brings it
+  // back from (a window manager with its task bar or icons). Without one a
+  // minimized window would be lost, so the program minimizes in place.
+  virtual bool CanMinimizeToDesktop() { return true; }
   // Puts the window above the program's other windows. The core keeps the
   // full z-order (EnumTopLevelWindows); the display only follows raises.
   // Raising never moves the keyboard: owned windows are raised with their

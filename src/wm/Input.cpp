@@ -112,9 +112,22 @@ TPoint ClientPointLocked(const TWindow* window, TPoint screen)
   return {screen.X - origin.X - window->Client.Left, screen.Y - origin.Y - window->Client.Top};
 }
 
+// The window that holds the capture, unless it lies in a disabled window: a
+// window behind a modal dialog takes no input, held mouse or not.
+TWindow* CaptureLocked()
+{
+  TWindow* capture = FindLocked(State().Capture);
+  if (capture && !RootLocked(capture)->IsEnabledSelf())
+    return nullptr;
+  return capture;
+}
+
 void UpdateHoverLocked(std::unique_lock<std::mutex>& lock, TWindow* under, TPoint screen)
 {
   TState& state = State();
+  // A disabled window shows no hot looks: the pointer counts as not over it.
+  if (under && !RootLocked(under)->IsEnabledSelf())
+    under = nullptr;
   HWND hover = under ? under->Handle : nullptr;
   if (hover == state.Hover)
     return;
@@ -130,7 +143,7 @@ void UpdateHoverLocked(std::unique_lock<std::mutex>& lock, TWindow* under, TPoin
 void RouteMouseLocked(const TInputEvent& event)
 {
   TState& state = State();
-  TWindow* target = FindLocked(state.Capture);
+  TWindow* target = CaptureLocked();
   if (!target)
     target = WindowAtLocked(event.Point, {});
   if (!target) {
@@ -213,7 +226,7 @@ void CookMouseLocked(std::unique_lock<std::mutex>& lock, TThreadQueue& queue, co
 
   UpdateHoverLocked(lock, WindowAtLocked(point, {}), point);
 
-  TWindow* target = FindLocked(state.Capture);
+  TWindow* target = CaptureLocked();
   int hit = HTCLIENT;
   bool captured = target != nullptr;
   if (captured) {

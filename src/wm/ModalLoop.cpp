@@ -34,6 +34,21 @@ void RunModalLoop(HWND dialog, const std::function<bool()>& finished,
     else
       SendNotifyMessage(previous, WM_CANCELMODE, 0, 0);
   }
+  // The press that opened the dialog may still hold the mouse: a button runs
+  // its click handler before it lets go. The dialog owns the input from now
+  // on, so the holder is told to cancel its mode and loses the capture;
+  // otherwise the next press (on the dialog's OK) would go to the button
+  // behind the dialog.
+  if (HWND capture = GetCapture(); capture && capture != dialog) {
+    if (capture != previous) {
+      if (GetWindowThreadId(capture) == GetCurrentThreadId())
+        SendMessage(capture, WM_CANCELMODE);
+      else
+        SendNotifyMessage(capture, WM_CANCELMODE, 0, 0);
+    }
+    if (GetCapture() == capture)
+      ReleaseCapture();
+  }
   std::vector<HWND> disabled;
   {
     std::lock_guard<std::mutex> lock(State().Lock);

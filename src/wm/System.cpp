@@ -121,6 +121,12 @@ std::pair<int, int> GetSystemVersion()
   return display ? display->SystemVersion() : std::pair<int, int>{6, 1};
 }
 
+bool CanMinimizeToDesktop()
+{
+  TDisplay* display = GetDisplay();
+  return display ? display->CanMinimizeToDesktop() : true;
+}
+
 void MessageBeep()
 {
   if (TDisplay* display = GetDisplay())

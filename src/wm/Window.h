@@ -283,6 +283,9 @@ TRect GetScreenRect();
 // display reports, 6.1 without one. Layered alpha is for versions below 6.
 std::pair<int, int> GetSystemVersion();
 void MessageBeep();
+// Whether the desktop keeps minimized windows for the user to bring back (a
+// window manager runs); true without a display.
+bool CanMinimizeToDesktop();
 
 // --- Loops the window system runs ------------------------------------------
 // Runs a modal loop for `dialog`: WM_CANCELMODE to the active window, every

@@ -320,6 +320,12 @@ bool ShowWindow(HWND hwnd, int command)
                    SWP_SHOWWINDOW | SWP_FRAMECHANGED | noActivate);
       if (wasMinimized)
         InvalidateRect(hwnd, std::nullopt, true);
+      // The window kept WS_VISIBLE while minimized, so SetWindowPos did not
+      // count it as shown and did not activate it. Restored from the task bar
+      // or the desktop's icon it is the window the user works in again: it
+      // becomes active and its focus comes back.
+      if (wasMinimized && topLevel && activate)
+        SetActiveWindow(hwnd);
       break;
     }
     [[fallthrough]];

@@ -396,3 +396,32 @@ TEST_F(FrameBehaviour, FadeInStepsUpToTheAlphaValue)
 }
 
 }  // namespace
+
+// The main form minimizes the whole program to the desktop's task bar when a
+// window manager keeps it there; without one it becomes the frame's own
+// minimized bar, which stays on the screen and restores from there.
+TEST_F(FrameBehaviour, TheMainFormGoesToTheTaskBarOrWithoutAWindowManagerBecomesABar)
+{
+  auto* main = App->CreateForm<TFrameForm>();
+  ASSERT_EQ(App->MainForm(), main);
+  main->SetBounds(100, 100, 400, 300);
+  main->Show();
+  Pump();
+  main->Frame->SetWindowState(fwsMinimized);
+  Pump();
+  EXPECT_TRUE(Display.IsIconified(main->Handle()));
+  EXPECT_EQ(main->Frame->WindowState, fwsNormal);
+  App->Restore();
+  Pump();
+  ASSERT_TRUE(Display.IsShown(main->Handle()));
+
+  Display.SetWindowManagerPresent(false);
+  main->Frame->SetWindowState(fwsMinimized);
+  Pump();
+  EXPECT_FALSE(Display.IsIconified(main->Handle()));
+  EXPECT_TRUE(Display.IsShown(main->Handle()));
+  EXPECT_EQ(main->Frame->WindowState, fwsMinimized);
+  EXPECT_EQ(main->BoundsRect(), (TRect{0, 738 - 25, 120, 738}));
+  main->Frame->SetWindowState(fwsNormal);
+  EXPECT_EQ(main->BoundsRect(), (TRect{100, 100, 500, 400}));
+}

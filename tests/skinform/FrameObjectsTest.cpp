@@ -184,4 +184,46 @@ TEST_F(FrameObjects, DefaultHintsComeFromTheSkinsTextsOrTheBuiltInOnes)
   Skin->SetResourceStrData(nullptr);
 }
 
+// A double click on the system menu button closes the window: the first
+// press opens the menu, whose loop takes the second press; landing on the
+// button within the double-click time, it closes the window as well as the
+// menu. Later, or elsewhere, it only closes the menu.
+TEST_F(FrameObjects, ADoubleClickOnTheSystemMenuButtonClosesTheWindow)
+{
+  struct TCase {
+    int64_t Pause;
+    TPoint Offset;  // of the second press from the first
+    bool Closes;
+  };
+  for (const TCase& c : {TCase{100, {0, 0}, true}, TCase{600, {0, 0}, false}, TCase{100, {250, 0}, false}}) {
+    SCOPED_TRACE(c.Pause);
+    ShowActive();
+    TbsSkinStdButtonObject* button = nullptr;
+    for (auto& object : Frame->ObjectList)
+      if (auto* standard = dynamic_cast<TbsSkinStdButtonObject*>(object.get());
+          standard != nullptr && standard->Command == cmSysMenu)
+        button = standard;
+    ASSERT_NE(button, nullptr);
+    const TRect r = button->ObjectRect;
+    const TPoint first{Form->Left() + (r.Left + r.Right) / 2, Form->Top() + (r.Top + r.Bottom) / 2};
+    bool pressed = false;
+    bool menuShown = false;
+    Frame->MenuPresenter().OnIdle = [&] {
+      if (pressed)
+        return;
+      pressed = true;
+      menuShown = Frame->MenuPresenter().LevelCount() == 1;
+      Display.Advance(c.Pause);
+      Display.Click({first.X + c.Offset.X, first.Y + c.Offset.Y});
+    };
+    Display.Click(first);
+    Pump();
+    Frame->MenuPresenter().OnIdle = nullptr;
+    EXPECT_TRUE(menuShown);
+    EXPECT_FALSE(Frame->MenuPresenter().IsTracking());
+    EXPECT_EQ(Form->Visible(), !c.Closes);
+    Display.Advance(1000);
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "base/Exception.h"
 #include "gfx/Canvas.h"
+#include "vcl/EditCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Threads.h"
 
@@ -184,6 +185,39 @@ TEST_F(Forms, AMessageBoxOwnsTheInputAndGivesItBackWhenItCloses)
     finish->SetFocus();
     Pump();
   }
+}
+
+TEST_F(Forms, MinimizedAndRestoredFromTheDesktopTheFormIsActiveWithTheFocusWhereItWas)
+{
+  std::vector<std::string> log;
+  auto* form = App->CreateForm<TLoggingForm>(std::ref(log));
+  auto* first = new TButton(form);
+  first->SetParent(form);
+  auto* second = new TEdit(form);
+  second->SetParent(form);
+  second->SetTop(40);
+  form->Show();
+  Pump();
+  second->SetFocus();
+  Pump();
+  Display.Type("\xDC" "ber");  // Ü
+  Pump();
+  App->Minimize();
+  Display.SetApplicationFocus(false);
+  Pump();
+  EXPECT_FALSE(form->Active());
+  // The user brings it back from the desktop's icon: the keyboard comes
+  // with it.
+  WmInput::NativeRestored(form->Handle());
+  Display.SetApplicationFocus(true);
+  Pump();
+  EXPECT_EQ(form->WindowState(), TWindowState::wsNormal);
+  EXPECT_TRUE(form->Active());
+  EXPECT_TRUE(second->Focused());
+  // Typing goes on after what was typed before.
+  Display.Type(" \xC4rger");  // Ärger
+  Pump();
+  EXPECT_EQ(second->Text(), "\xDC" "ber \xC4rger");
 }
 
 TEST_F(Forms, TimerTicksFollowTheClock)

@@ -362,3 +362,131 @@ TEST_F(Windows, AModalLoopOnASecondThreadDoesNotWaitForTheBlockedThreadsActiveWi
   EXPECT_EQ(Messages(main, {WM_CANCELMODE}).size(), 1u);
   EXPECT_TRUE(IsWindowEnabled(main));
 }
+
+TEST_F(Windows, ADialogOpenedByAClickTakesTheNextClickAndTheWindowBehindStaysBelow)
+{
+  // A button takes the mouse on its press (and the focus, as controls do)
+  // and runs its click handler, which shows a dialog, before it lets go.
+  HWND main = Top(Bounds(0, 0, 200, 200));
+  HWND button = Child(main, Bounds(10, 10, 50, 20));
+  HWND dialog = CreateWindowEx(0, "TestWindow", "Box", WS_POPUP, 300, 100, 100, 60, main);
+  bool done = false;
+  int buttonPressesInside = 0;
+  int dialogPresses = 0;
+  bool dialogOnTop = false;
+  bool inside = false;
+  Handle(button, [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_LBUTTONDOWN) {
+      SetCapture(h);
+      SetFocus(h);
+      if (inside)
+        ++buttonPressesInside;
+    }
+    if (m == WM_LBUTTONUP) {
+      if (inside) {
+        done = true;  // the dialog's click went astray: end the loop all the same
+      } else {
+        inside = true;
+        PostMessage(dialog, WM_APP);
+        RunModalLoop(dialog, [&] { return done; });
+        inside = false;
+      }
+      if (GetCapture() == h)
+        ReleaseCapture();
+    }
+    return std::nullopt;
+  });
+  Handle(dialog, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_APP)
+      Display.Click({350, 130});  // the user clicks the dialog's OK
+    if (m == WM_LBUTTONDOWN) {
+      ++dialogPresses;
+      dialogOnTop = EnumTopLevelWindows().front() == dialog && GetActiveWindow() == dialog;
+    }
+    if (m == WM_LBUTTONUP)
+      done = true;
+    return std::nullopt;
+  });
+  Pump();
+  Display.Click({20, 15});
+  Pump();
+  EXPECT_EQ(dialogPresses, 1);
+  EXPECT_EQ(buttonPressesInside, 0);
+  EXPECT_TRUE(dialogOnTop);
+  EXPECT_EQ(Messages(button, {WM_CAPTURECHANGED}).size(), 1u);
+  // Back from the loop the window behind takes clicks again.
+  ClearLog();
+  Display.Click({20, 15});
+  Pump();
+  EXPECT_EQ(Messages(button, {WM_LBUTTONDOWN}).size(), 1u);
+}
+
+TEST_F(Windows, ADisabledWindowNeitherActivatesNorTakesTheFocusNorHoldsTheMouse)
+{
+  HWND main = Top(Bounds(0, 0, 200, 200));
+  HWND child = Child(main, Bounds(10, 10, 50, 20));
+  HWND other = Top(Bounds(300, 0, 100, 100));
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), other);
+  SetCapture(child);
+  EnableWindow(main, false);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(SetFocus(child), nullptr);
+  SetActiveWindow(main);
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_EQ(EnumTopLevelWindows().front(), other);
+  // A capture taken while disabled does not carry presses in either.
+  SetCapture(child);
+  ClearLog();
+  Display.Click({20, 15});
+  Pump();
+  EXPECT_TRUE(Messages(child, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+  EXPECT_EQ(GetActiveWindow(), other);
+}
+
+TEST_F(Windows, APointerOverADisabledWindowGivesNoEnterUntilItIsEnabled)
+{
+  HWND main = Top(Bounds(0, 0, 200, 200));
+  HWND button = Child(main, Bounds(10, 10, 50, 20));
+  HWND other = Child(main, Bounds(100, 100, 50, 20));
+  Pump();
+  Display.MoveMouse({20, 15});
+  Pump();
+  ASSERT_EQ(Messages(button, {WM_MOUSEENTER}).size(), 1u);
+  EnableWindow(main, false);
+  ClearLog();
+  Display.MoveMouse({110, 110});
+  Display.MoveMouse({25, 15});
+  Pump();
+  // The button it was over cools down; nothing under it lights up.
+  EXPECT_EQ(Messages(button, {WM_MOUSELEAVE, WM_MOUSEENTER}), (std::vector<UINT>{WM_MOUSELEAVE}));
+  EXPECT_TRUE(Messages(other, {WM_MOUSEENTER}).empty());
+  EnableWindow(main, true);
+  Display.MoveMouse({20, 15});
+  Pump();
+  EXPECT_EQ(Messages(button, {WM_MOUSEENTER}).size(), 1u);
+}
+
+TEST_F(Windows, AWindowRestoredFromTheDesktopIsActiveWithItsFocus)
+{
+  HWND hwnd = Top(Bounds(30, 40, 200, 100));
+  HWND edit = Child(hwnd, Bounds(10, 10, 50, 20));
+  Pump();
+  SetFocus(edit);
+  ShowWindow(hwnd, SW_MINIMIZE);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  // The desktop takes the keyboard away, then gives it back with the window.
+  Display.SetApplicationFocus(false);
+  Pump();
+  WmInput::NativeRestored(hwnd);
+  Display.SetApplicationFocus(true);
+  Pump();
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_EQ(GetActiveWindow(), hwnd);
+  EXPECT_EQ(Display.NativeFocus(), hwnd);
+  EXPECT_EQ(GetFocus(), hwnd);
+  ClearLog();
+  Display.Type("\xC9");
+  Pump();
+  EXPECT_EQ(Messages(hwnd, {WM_CHAR}).size(), 1u);
+}

@@ -259,6 +259,18 @@ void THeadlessDisplay::SetNativeAttributes(HWND hwnd, bool topMost, bool toolWin
   }
 }
 
+void THeadlessDisplay::SetWindowManagerPresent(bool present)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  FWindowManagerPresent = present;
+}
+
+bool THeadlessDisplay::CanMinimizeToDesktop()
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  return FWindowManagerPresent;
+}
+
 bool THeadlessDisplay::IsIconified(HWND hwnd) const
 {
   std::lock_guard<std::mutex> lock(FLock);

@@ -46,6 +46,9 @@ public:
   // Whether the desktop has a notification area (tray); none by default.
   // Taking it away drops the icons it holds, as a tray that quits does.
   void SetTrayPresent(bool present);
+  // Whether a window manager keeps minimized windows (see
+  // CanMinimizeToDesktop); there is one by default.
+  void SetWindowManagerPresent(bool present);
   // A click on the window's tray icon; nothing when it has none.
   void ClickTrayIcon(HWND hwnd, TMouseButton button = TMouseButton::Left, bool doubleClick = false);
 
@@ -89,6 +92,7 @@ public:
   void SetNativeTitle(HWND hwnd, const std::string& title) override;
   void ShowNativeWindow(HWND hwnd, bool show, bool activate) override;
   void MinimizeNativeWindow(HWND hwnd) override;
+  bool CanMinimizeToDesktop() override;
   void SetNativeAttributes(HWND hwnd, bool topMost, bool toolWindow) override;
   void RaiseNativeWindow(HWND hwnd) override;
   void FocusNativeWindow(HWND hwnd) override;
@@ -132,6 +136,7 @@ private:
   std::string FClipboard;
   int FBeeps = 0;
   bool FTrayPresent = false;
+  bool FWindowManagerPresent = true;
   std::map<HWND, TBitmap> FTrayIcons;
   int FPresents = 0;
 };

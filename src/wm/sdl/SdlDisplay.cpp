@@ -579,6 +579,20 @@ void TSdlDisplay::MinimizeNativeWindow(HWND hwnd)
   });
 }
 
+bool TSdlDisplay::CanMinimizeToDesktop()
+{
+  bool can = true;
+  Call([&] {
+    std::lock_guard<std::mutex> lock(FLock);
+    for (auto& [hwnd, native] : FWindows)
+      if (native.Window) {
+        can = HasWindowManager(native.Window);
+        break;
+      }
+  });
+  return can;
+}
+
 void TSdlDisplay::SetNativeAttributes(HWND hwnd, bool topMost, bool toolWindow)
 {
   Post([this, hwnd, topMost, toolWindow] {

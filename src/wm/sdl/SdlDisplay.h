@@ -50,6 +50,7 @@ public:
   void SetNativeTitle(HWND hwnd, const std::string& title) override;
   void ShowNativeWindow(HWND hwnd, bool show, bool activate) override;
   void MinimizeNativeWindow(HWND hwnd) override;
+  bool CanMinimizeToDesktop() override;
   void SetNativeAttributes(HWND hwnd, bool topMost, bool toolWindow) override;
   void RaiseNativeWindow(HWND hwnd) override;
   void FocusNativeWindow(HWND hwnd) override;
