@@ -92,13 +92,13 @@ void TbsSkinData::LoadCompressedStoredSkin(const TbsCompressedStoredSkin& stored
   PictureName = ini.ReadString("PICTURES", "picture", "");
   InactivePictureName = ini.ReadString("PICTURES", "inactivepicture", "");
   MaskName = ini.ReadString("PICTURES", "mask", "");
-  // One name per index up to the last named index or the last active
-  // picture, whichever is further; a damaged count asks for no more.
+  // One name per active picture present (a missing key gives an empty
+  // name): neither a damaged count nor a far index such as "99999999=x"
+  // asks for more.
   const std::map<int, std::string> names =
       ReadIndexedEntries(ini, "PICTURES", std::string("activepictures") + "count");
-  const int named = names.empty() ? 0 : names.rbegin()->first + 1;
   const int count = std::min(ini.ReadInteger("PICTURES", std::string("activepictures") + "count", 0),
-                             std::max(named, static_cast<int>(ActivePictures.size())));
+                             static_cast<int>(ActivePictures.size()));
   for (int i = 0; i < count; ++i) {
     const auto found = names.find(i);
     ActivePictureNames.Add(found != names.end() ? found->second : std::string());

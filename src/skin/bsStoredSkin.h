@@ -10,11 +10,18 @@
 //   exactly 2, the active picture count C and C BMP images, then the
 //   description text up to the end (or up to a zero byte).
 // A picture slot is a flag byte, followed by a BMP image only when it is 0.
-// BMP images are chained with no gaps, so only uncompressed ones can be stored.
+// BMP images are chained with no gaps, so only uncompressed ones can be stored;
+// a run-length picture in a payload is refused.
+//
+// What an archive can make the reader allocate is bounded: a picture must
+// carry the pixel bytes it declares, the decoded pictures of one payload
+// together stay within bsMaxDecodedPictureBytes, and the description within
+// bsMaxDescriptionSize bytes and bsMaxDescriptionLines lines.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Exception.h"
@@ -47,6 +54,18 @@ constexpr size_t bsInflatePieceSize = 65536;
 // real skin comes near it, and a small damaged archive must not be able to
 // claim unbounded memory.
 constexpr int64_t bsMaxPayloadSize = int64_t{256} << 20;
+// The decoded pictures of one payload (3 bytes a pixel) take at most this
+// many bytes together; a 4096 x 4096 picture takes 48 MiB.
+constexpr int64_t bsMaxDecodedPictureBytes = int64_t{256} << 20;
+// A skin description is a few thousand lines at most; these bounds keep a
+// payload of millions of short lines from costing many times its size in
+// the INI reader.
+constexpr int64_t bsMaxDescriptionSize = int64_t{4} << 20;
+constexpr int bsMaxDescriptionLines = 100000;
+
+// A skin archive or description beyond one of the bounds above, or with a
+// picture the archive cannot hold; the message says which.
+CORVELLA_EXCEPTION_CLASS(EbsSkinArchiveError, Exception);
 
 // A skin held in memory as its compressed stream.
 class TbsCompressedStoredSkin : public TComponent {
@@ -106,13 +125,23 @@ struct TbsSkinPayloadTarget {
   TBitmap& Mask;
   std::vector<std::unique_ptr<TBitmap>>& ActivePictures;
   std::string& Description;  // the description text as it stands
+  // Bytes the decoded pictures may take together.
+  int64_t PictureBudget = bsMaxDecodedPictureBytes;
 };
 
 // Reads an inflated payload from the stream's position. Returns false, having
 // read only the format number, when that number is 4 or more. Raises
-// EReadError "Stream read error" for a payload that ends early and
-// EInvalidGraphic "Bitmap image is not valid" for a bad image.
+// EReadError "Stream read error" for a payload that ends early (also when a
+// picture declares more pixel bytes than are left), EInvalidGraphic "Bitmap
+// image is not valid" for a bad image, and EbsSkinArchiveError for a
+// run-length picture, pictures beyond bsMaxDecodedPictureBytes and a
+// description beyond its bounds.
 bool UnpackSkinPayload(TStream& payload, const TbsSkinPayloadTarget& target);
+
+// Raises EbsSkinArchiveError "The <what> is longer than ..." or "has more
+// than ... lines" when a description text (size bytes long; by default the
+// text's own size) is beyond bsMaxDescriptionSize or bsMaxDescriptionLines.
+void CheckSkinDescriptionBounds(std::string_view text, const std::string& what, int64_t size = -1);
 
 // Deflates bytes at level 9 into a zlib stream; EZCompressionError "error".
 std::string DeflateSkinPayload(const std::string& payload);
