@@ -2,7 +2,7 @@
 // the program loads them with.
 //
 //   skinpack pack SKIN.ini OUT.dat   pack a skin folder into an archive file
-//   skinpack unpack IN.dat DIR       write its pictures and description text
+//   skinpack unpack [--force] IN.dat DIR   write its pictures and description text
 //   skinpack info IN.dat             print the loaded skin as JSON
 //   skinpack lint [--werror] SKIN.ini   check a skin folder; one line per finding
 //
@@ -26,7 +26,7 @@ int Usage()
 {
   std::fprintf(stderr,
                "usage: skinpack pack SKIN.ini OUT.dat\n"
-               "       skinpack unpack IN.dat DIR\n"
+               "       skinpack unpack [--force] IN.dat DIR\n"
                "       skinpack info IN.dat\n"
                "       skinpack lint [--werror] SKIN.ini\n");
   return 2;
@@ -44,6 +44,10 @@ int main(int argc, char** argv)
     }
     if (command == "unpack" && argc == 4) {
       UnpackSkin(argv[2], argv[3]);
+      return 0;
+    }
+    if (command == "unpack" && argc == 5 && std::string(argv[2]) == "--force") {
+      UnpackSkin(argv[3], argv[4], true);
       return 0;
     }
     if (command == "info" && argc == 3) {
