@@ -91,6 +91,7 @@ private:
   void CheckUnlistedSections();
   void ReadList(const std::string& listSection, bool controls);
   void CheckFormInfo();
+  void CheckMaskArea(const TRecordFields& fields);
   template <class TWindow>
   void CheckWindowRecord(const char* section);
   void CheckObject(TListedRecord& record);
@@ -445,12 +446,46 @@ void TSkinLint::CheckFormInfo()
     CheckRectInPicture("FORMINFO", fields, field, picture, "the main picture");
   if (picture != nullptr)
     CheckPointsInRect("FORMINFO", fields, picture->BoundsRect(), "the main picture", true);
+  CheckMaskArea(fields);
   for (const char* field : {"BgPictureIndex", "MdiBgPictureIndex"}) {
     const int index = fields.Number(field, -1);
     if (fields.Has(field) && index != -1 && !PictureIndexValid(index))
       Error("FORMINFO", fields.Key(field),
             Format("%d selects no picture; the skin has %d active pictures", index, static_cast<int>(FActive.size())));
   }
+}
+
+void TSkinLint::CheckMaskArea(const TRecordFields& fields)
+{
+  // Inside the mask area every point is inside the window's shape, so the
+  // frame's hit test takes a border the area covers for the window's
+  // inside, and that border no longer sizes the window. The loader widens
+  // the area to the client rect; a border is what lies between the client
+  // rect and the picture's edge.
+  if (!FMask.Loaded || !fields.Has("MaskRectArea"))
+    return;
+  const TRect given = fields.Rect("MaskRectArea");
+  if (given.Width() < 1 || given.Height() < 1)
+    return;
+  const TRect client = fields.Rect("ClientRect");
+  const TRect area{std::min(given.Left, client.Left), std::min(given.Top, client.Top),
+                   std::max(given.Right, client.Right), std::max(given.Bottom, client.Bottom)};
+  const int width = FMask.Bitmap.Width();
+  const int height = FMask.Bitmap.Height();
+  std::string sides;
+  const auto side = [&](bool covered, const char* name) {
+    if (covered)
+      sides += (sides.empty() ? "" : ", ") + std::string(name);
+  };
+  side(area.Left <= 0 && client.Left > 0, "left");
+  side(area.Top <= 0 && client.Top > 0, "top");
+  side(area.Right >= width && client.Right < width, "right");
+  side(area.Bottom >= height && client.Bottom < height, "bottom");
+  if (!sides.empty())
+    Warning("FORMINFO", fields.Key("MaskRectArea"),
+            Format("%s reaches the mask's %s edge over the border outside the client rect %s; that border "
+                   "hit-tests as the window's inside and cannot size the window; end the area at the client rect",
+                   RectText(given).c_str(), sides.c_str(), RectText(client).c_str()));
 }
 
 template <class TWindow>

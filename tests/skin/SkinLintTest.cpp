@@ -260,3 +260,33 @@ TEST(SkinLint, ContrastRatioFollowsTheRelativeLuminanceFormula)
   EXPECT_GT(ContrastRatio(0x767676, 0xFFFFFF), 4.5);
   EXPECT_LT(ContrastRatio(0x777777, 0xFFFFFF), 4.5);
 }
+
+TEST(SkinLint, AMaskAreaOverASizingBorderIsAWarning)
+{
+  const struct {
+    const char* Area;
+    const char* Sides;  // null: no finding
+  } cases[] = {
+      {"4,20,56,40", "bottom"},
+      {"0,0,60,40", "left, top, right, bottom"},
+      {"4,20,56,36", nullptr},
+      {"8,8,52,36", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Area);
+    TSkinFolder skin(Replace(Replace(CleanSkin, "picture=frame.bmp\n", "picture=frame.bmp\nmask=mask.bmp\n"),
+                             "captionrect=4,4,40,18\n",
+                             "captionrect=4,4,40,18\nmaskrectarea=" + std::string(c.Area) + "\n"));
+    TBitmap mask(60, 40);
+    mask.FillRect({0, 0, 60, 40}, 0);
+    SaveBmpFile(skin.Folder.File("mask.bmp"), mask);
+    const auto findings = LintSkinFolder(skin.IniFile);
+    if (c.Sides == nullptr) {
+      EXPECT_TRUE(findings.empty()) << Listing(findings);
+      continue;
+    }
+    ASSERT_EQ(Keys(findings), (std::set<TKey>{{W, "FORMINFO", "maskrectarea"}})) << Listing(findings);
+    EXPECT_NE(findings[0].Message.find(std::string("mask's ") + c.Sides + " edge"), std::string::npos)
+        << findings[0].Message;
+  }
+}
