@@ -81,7 +81,7 @@ void TbsSkinData::LoadCompressedStoredSkin(const TbsCompressedStoredSkin& stored
   if (!UnpackSkinPayload(payload, {Picture, InactivePicture, Mask, ActivePictures, description}))
     return;
   TMemIniFile ini;
-  ini.SetText(description);
+  ini.SetText(WithoutByteOrderMark(description));
 
   SkinName = ini.ReadString("VERSION", "skinname", "");
   SkinAuthor = ini.ReadString("VERSION", "skinauthor", "");

@@ -19,6 +19,7 @@
 #include "skin/bsSkinLintReader.h"
 #include "skin/bsSkinRecords.h"
 #include "skin/bsSkinSections.h"
+#include "skin/bsStoredSkin.h"
 #include "skin/bsUtils.h"
 
 namespace {
@@ -222,7 +223,7 @@ std::vector<TbsLintFinding> TSkinLint::Run()
   FFolder = ExtractFilePath(FIniFile);
   TStringList lines;
   try {
-    lines.LoadFromFile(FIniFile);
+    LoadSkinDescriptionLines(FIniFile, lines);
   } catch (const Exception& e) {
     Error("", "", e.Message());
     return FFindings;
@@ -675,20 +676,30 @@ void TSkinLint::CheckControlContrast(TListedRecord& record, const TBitmap* pictu
 {
   const TRecordFields& f = record.Fields;
   const std::string kind = record.Kind == "checklistbox" ? "listbox" : record.Kind;
-  if (kind == "stdlabel") {
-    // Labels are transparent: they draw on the panel they sit on.
+  // Text drawn straight on the panel the control sits on: transparent
+  // labels, the captions of check and radio boxes (drawn flat, beside their
+  // mark), and a label with no picture of its own.
+  std::vector<const char*> onPanel;
+  if (kind == "stdlabel")
+    onPanel = {"FontColor", "ActiveFontColor"};
+  else if (kind == "checkradio")
+    onPanel = {"FrameFontColor", "UnEnabledFontColor"};
+  else if (kind == "label" && picture == nullptr)
+    onPanel = {"FontColor"};
+  if (!onPanel.empty()) {
     auto panel = std::find_if(FControls.begin(), FControls.end(),
                               [](const TListedRecord& r) { return r.Name == bsSection::Panel; });
-    if (panel == FControls.end() || panel->Control == nullptr)
+    const TBitmap* panelPicture =
+        panel != FControls.end() && panel->Control != nullptr ? ActivePicture(panel->Control->PictureIndex) : nullptr;
+    const TRect skin = panelPicture != nullptr ? panel->Control->SkinRect : TRect{};
+    if (panelPicture != nullptr && !IsNullRect(skin) && Inside(skin, panelPicture->Width(), panelPicture->Height())) {
+      const unsigned background = AverageColor(*panelPicture, SubArea(skin, panel->Fields.Rect("ClientRect")));
+      for (const char* font : onPanel)
+        if (f.Numbers.count(font) != 0)
+          CheckContrast(record.Name, f.Key(font), static_cast<TColor>(f.Number(font)), background, "the panel");
+    }
+    if (kind != "checkradio")
       return;
-    const TBitmap* panelPicture = ActivePicture(panel->Control->PictureIndex);
-    const TRect skin = panel->Control->SkinRect;
-    if (panelPicture == nullptr || IsNullRect(skin) || !Inside(skin, panelPicture->Width(), panelPicture->Height()))
-      return;
-    const unsigned background = AverageColor(*panelPicture, SubArea(skin, panel->Fields.Rect("ClientRect")));
-    for (const char* font : {"FontColor", "ActiveFontColor"})
-      CheckContrast(record.Name, f.Key(font), static_cast<TColor>(f.Number(font)), background, "the panel");
-    return;
   }
   auto it = ControlTextColours.find(kind);
   if (it == ControlTextColours.end())

@@ -164,7 +164,7 @@ void TbsCompressedStoredSkin::LoadFromSkinIni(const std::string& fileName)
     CheckSkinDescriptionBounds({}, "skin description \"" + ExtractFileName(fileName) + "\"",
                                static_cast<int64_t>(std::min<uintmax_t>(size, INT64_MAX)));
   TStringList lines;
-  lines.LoadFromFile(fileName);
+  LoadSkinDescriptionLines(fileName, lines);
   if (lines.Count() > bsMaxDescriptionLines)
     throw EbsSkinArchiveError(Format("The skin description \"%s\" has more than %d lines.",
                                      ExtractFileName(fileName).c_str(), bsMaxDescriptionLines));
@@ -323,4 +323,16 @@ void CheckSkinDescriptionBounds(std::string_view text, const std::string& what, 
       if (++lines > bsMaxDescriptionLines)
         throw EbsSkinArchiveError(Format("The %s has more than %d lines.", what.c_str(), bsMaxDescriptionLines));
   }
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text)
+{
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+void LoadSkinDescriptionLines(const std::string& fileName, TStringList& lines)
+{
+  lines.LoadFromFile(fileName);
+  if (lines.Count() > 0 && lines[0].starts_with("\xEF\xBB\xBF"))
+    lines.SetStrings(0, lines[0].substr(3));
 }

@@ -138,6 +138,12 @@ struct TbsSkinPayloadTarget {
 // description beyond its bounds.
 bool UnpackSkinPayload(TStream& payload, const TbsSkinPayloadTarget& target);
 
+// Reads a skin description file as lines, without the UTF-8 byte-order mark
+// an editor may put before its first line.
+void LoadSkinDescriptionLines(const std::string& fileName, TStringList& lines);
+// The description text without a leading UTF-8 byte-order mark.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // Raises EbsSkinArchiveError "The <what> is longer than ..." or "has more
 // than ... lines" when a description text (size bytes long; by default the
 // text's own size) is beyond bsMaxDescriptionSize or bsMaxDescriptionLines.

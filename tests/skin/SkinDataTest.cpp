@@ -259,6 +259,10 @@ TEST(SkinData, ReadsTheGlobalSections)
   EXPECT_EQ(data.PopupWindow.WindowPictureIndex, -1);
   EXPECT_EQ(data.HintWindow.FontName, "Arial");
 
+  // An editor's byte-order mark before the first section is no part of it.
+  Load(data, "\xEF\xBB\xBF[VERSION]\nskinname=Marked\n");
+  EXPECT_EQ(data.SkinName, "Marked");
+
   Load(data, "[FORMINFO]\n");
   EXPECT_EQ(data.InactiveEffect, ieBrightness);
   EXPECT_EQ(data.PictureName, "");

@@ -180,6 +180,8 @@ const std::vector<TPlant> Plants{
      "fontcolor=12632256\nactivefontcolor=8388608",
      {{W, "stdlabel", "fontcolor"}}},
     {"memo text on its own colour", "bgcolor=16777215\n", "bgcolor=0\n", {{W, "memo", "fontcolor"}}},
+    {"radio caption near white on the panel", "textarea=14,0,40,20\n", "textarea=14,0,40,20\nframefontcolor=15790320\n",
+     {{W, "radiobox", "framefontcolor"}}},
     {"picture named that does not exist", "picture=frame.bmp\n", "picture=frame.bmp\ninactivepicture=gone.bmp\n",
      {{E, "PICTURES", "inactivepicture"}}},
     {"active picture count beyond the named pictures", "activepicturescount=1", "activepicturescount=900",
@@ -205,6 +207,9 @@ TEST(SkinLint, TheCleanSkinHasNoFindings)
   TSkinFolder skin(CleanSkin);
   const auto findings = LintSkinFolder(skin.IniFile);
   EXPECT_TRUE(findings.empty()) << Listing(findings);
+  // An editor's byte-order mark before [VERSION] changes nothing.
+  TSkinFolder marked("\xEF\xBB\xBF" + CleanSkin);
+  EXPECT_EQ(Listing(LintSkinFolder(marked.IniFile)), "");
 }
 
 TEST(SkinLint, EachPlantedFaultIsFoundAndNothingElse)
@@ -289,4 +294,37 @@ TEST(SkinLint, AMaskAreaOverASizingBorderIsAWarning)
     EXPECT_NE(findings[0].Message.find(std::string("mask's ") + c.Sides + " edge"), std::string::npos)
         << findings[0].Message;
   }
+}
+
+TEST(SkinLint, ColourFindingsSayWhichFormsAColourTakes)
+{
+  const struct {
+    const char* Value;
+    TbsLintLevel Level;
+    const char* Says;
+  } cases[] = {
+      {"black", E, "is not a colour; the default 0 is used. A colour is the number 0x00BBGGRR (blue, green, red)"},
+      {"#1E7832", E, "; #1E7832 is 3307550 (0x32781E)"},
+      {"0x1E7832", W, "as #32781E; if the HTML colour #1E7832 is meant, write 3307550 (0x32781E)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    TSkinFolder skin(Replace(CleanSkin, "[edit]\n", "[edit]\nfontcolor=" + std::string(c.Value) + "\n"));
+    const auto findings = LintSkinFolder(skin.IniFile);
+    const auto found = std::find_if(findings.begin(), findings.end(), [&](const TbsLintFinding& f) {
+      return f.Level == c.Level && f.Section == "edit" && f.Key == "fontcolor" &&
+             f.Message.find(c.Says) != std::string::npos;
+    });
+    EXPECT_NE(found, findings.end()) << Listing(findings);
+  }
+}
+
+TEST(SkinLint, ALabelWithoutAPictureIsCheckedAgainstThePanel)
+{
+  const std::string withLabel = Replace(Replace(CleanSkin, "count=10\n0=panel:panel", "count=11\n0=panel:panel"),
+                                        "9=spinedit:spinedit\n", "9=spinedit:spinedit\n10=label:label\n");
+  TSkinFolder dark(withLabel + "[label]\nfontcolor=0\n");
+  EXPECT_EQ(Listing(LintSkinFolder(dark.IniFile)), "");
+  TSkinFolder pale(withLabel + "[label]\nfontcolor=15790320\n");
+  EXPECT_EQ(Keys(LintSkinFolder(pale.IniFile)), (std::set<TKey>{{W, "label", "fontcolor"}}));
 }
