@@ -34,7 +34,7 @@ void LoadStoredSkinFromFolder(TbsCompressedStoredSkin& storedSkin, const std::st
   for (const char* section : {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"})
     if (!ini.SectionExists(section))
       throw Exception(Format("%s: the section [%s] is missing.", ExtractFileName(description).c_str(), section));
-  storedSkin.LoadFromSkinIni(description);
+  storedSkin.LoadFromSkinIni(description, bsQuickCompression);
   storedSkin.SetFileName(ExtractFileName(description));
 }
 

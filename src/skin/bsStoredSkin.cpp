@@ -154,7 +154,7 @@ void TbsCompressedStoredSkin::SaveToCompressedFile(const std::string& fileName) 
   WriteFileAtomically(fileName, file.DataString());
 }
 
-void TbsCompressedStoredSkin::LoadFromSkinIni(const std::string& fileName)
+void TbsCompressedStoredSkin::LoadFromSkinIni(const std::string& fileName, int level)
 {
   // Held to the bounds the archive's reader applies, checked before the
   // whole file is read, so that what is packed can also be loaded.
@@ -200,7 +200,7 @@ void TbsCompressedStoredSkin::LoadFromSkinIni(const std::string& fileName)
   for (const std::string& line : lines)
     payload.WriteString(line + "\r\n");
 
-  SetCompressedData(DeflateSkinPayload(payload.DataString()));
+  SetCompressedData(DeflateSkinPayload(payload.DataString(), level));
 }
 
 std::vector<uint8_t> TbsCompressedStoredSkin::Decompress() const
@@ -256,10 +256,10 @@ void TbsCompressedStoredSkin::DecompressTo(TStream& target) const
   target.WriteBuffer(payload.data(), static_cast<int64_t>(payload.size()));
 }
 
-std::string DeflateSkinPayload(const std::string& payload)
+std::string DeflateSkinPayload(const std::string& payload, int level)
 {
   z_stream z{};
-  if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK)
+  if (deflateInit(&z, level) != Z_OK)
     throw EZCompressionError("error");
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.data()));
   z.avail_in = static_cast<uInt>(payload.size());

@@ -48,6 +48,10 @@ constexpr int32_t bsPayloadFormatWithExtraSlots = 2;
 // Slot flags: 0 = a BMP image follows; anything else = no picture.
 constexpr uint8_t bsSlotHoldsPicture = 0;
 constexpr uint8_t bsSlotEmpty = 1;
+// zlib levels: archive files are packed as small as zlib can; a skin packed
+// only to be loaded at once (a skin folder's live reload) quickly.
+constexpr int bsArchiveCompression = 9;
+constexpr int bsQuickCompression = 1;
 // The inflater's first output buffer; it doubles while the payload grows.
 constexpr size_t bsInflatePieceSize = 65536;
 // Inflating stops with "compression error" beyond this many payload bytes: no
@@ -100,7 +104,9 @@ public:
   // FORMINFO, SKINOBJECTS, SKINCONTROLS is missing. Raises EFOpenError for a
   // missing file (the content is already empty then) and EZCompressionError
   // "error" when deflating fails.
-  void LoadFromSkinIni(const std::string& fileName);
+  // level is zlib's compression level: the best for archive files, a quick
+  // one where the stored skin only lives in memory for a moment.
+  void LoadFromSkinIni(const std::string& fileName, int level = bsArchiveCompression);
   // Writes the archive file: format 3, N, then the compressed bytes.
   void SaveToCompressedFile(const std::string& fileName) const;
   // Inflates the whole content and appends the payload to target. Raises
@@ -149,5 +155,6 @@ std::string_view WithoutByteOrderMark(std::string_view text);
 // text's own size) is beyond bsMaxDescriptionSize or bsMaxDescriptionLines.
 void CheckSkinDescriptionBounds(std::string_view text, const std::string& what, int64_t size = -1);
 
-// Deflates bytes at level 9 into a zlib stream; EZCompressionError "error".
-std::string DeflateSkinPayload(const std::string& payload);
+// Deflates bytes at the level (9 unless given) into a zlib stream;
+// EZCompressionError "error".
+std::string DeflateSkinPayload(const std::string& payload, int level = bsArchiveCompression);

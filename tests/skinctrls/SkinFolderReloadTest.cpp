@@ -10,6 +10,7 @@
 #include "base/Exception.h"
 #include "base/FileUtils.h"
 #include "skin/bsSkinFolder.h"
+#include "skin/bsStoredSkin.h"
 #include "gfx/Codecs.h"
 #include "os/FolderWatch.h"
 #include "skinctrls/bsSkinPanel.h"
@@ -49,13 +50,13 @@ protected:
   {
     Folder.Write(to, TTempFolder::Read(CtrlsSkinFile(from)));
   }
-  void Create()
+  void Create(const std::string& skin = "skin")
   {
     TMainFormEnvironment environment;
     environment.ProgramFolder = Folder.Path();
     environment.Pick = [](int) { return 0; };
     environment.OpenWeb = [](const std::string&) { return true; };
-    environment.SkinFolder = Folder.Path() + "skin";
+    environment.SkinFolder = Folder.Path() + skin;
     Form = App->CreateForm<TfrmMain>(environment);
     Box = new TRecordingBox(Form);
     Form->msgMain = Box;
@@ -98,6 +99,18 @@ TEST_F(SkinFolderReload, AChangedPictureReachesThePaintedWindow)
   EXPECT_EQ(Form->SkinFolderReload->Loads(), 2);
   EXPECT_NE(SkinPixel(2, 22), before);
   EXPECT_EQ(ScreenAt(*Form->bsSkinPanel1, {0, 0}), SkinPixel(2, 22));
+  EXPECT_TRUE(Box->Shown.empty());
+}
+
+TEST_F(SkinFolderReload, TheDescriptionMayBeNamedInsteadOfItsFolder)
+{
+  Create("skin/skin.ini");
+  ASSERT_FALSE(Form->bsSkinData1->IsEmpty()) << Form->SkinFolderReload->LastError();
+  const TColor before = SkinPixel(2, 22);
+  CopyIn("controls2.bmp", "skin/controls.bmp");
+  Settle();
+  EXPECT_EQ(Form->SkinFolderReload->Loads(), 2);
+  EXPECT_NE(SkinPixel(2, 22), before);
   EXPECT_TRUE(Box->Shown.empty());
 }
 
@@ -315,6 +328,15 @@ TEST_F(SkinFolderReload, AFolderThatDoesNotExistShowsItsErrorAndTheWindowRuns)
   EXPECT_TRUE(Form->bsSkinData1->IsEmpty());
   ASSERT_EQ(Box->Shown.size(), 1u);
   EXPECT_NE(Box->Shown[0].find("Cannot watch folder"), std::string::npos) << Box->Shown[0];
+}
+
+TEST(SkinFolder, AFolderIsPackedQuicklyForItsLoad)
+{
+  TbsCompressedStoredSkin stored(nullptr);
+  LoadStoredSkinFromFolder(stored, CORVELLA_CTRLS_SKIN);
+  // The zlib header's level field: 0 for the fastest levels, 3 for level 9.
+  ASSERT_GT(stored.CompressedData().Data().size(), 2u);
+  EXPECT_EQ(stored.CompressedData().Data()[1] >> 6, 0);
 }
 
 TEST(SkinFolder, TheDescriptionIsSkinIniOrTheOnlyIniFile)
