@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/FileUtils.h"
 #include "base/IniFile.h"
+#include "base/StrUtils.h"
 #include "skin/bsResourceStrings.h"
 #include "skin/bsStoredSkin.h"
 
@@ -62,10 +64,23 @@ void TbsSkinData::SendSkinMessage(unsigned message)
 
 void TbsSkinData::LoadFromCompressedFile(const std::string& fileName)
 {
-  TbsCompressedStoredSkin storedSkin(nullptr);
-  storedSkin.LoadFromCompressedFile(fileName);
-  if (!storedSkin.IsEmpty())
-    LoadCompressedStoredSkin(storedSkin);
+  // The reader's messages name no file and no cause a user can act on; the
+  // archive's name and what is wrong with it are put in front.
+  const std::string name = ExtractFileName(fileName);
+  try {
+    TbsCompressedStoredSkin storedSkin(nullptr);
+    storedSkin.LoadFromCompressedFile(fileName);
+    if (!storedSkin.IsEmpty())
+      LoadCompressedStoredSkin(storedSkin);
+  } catch (const EReadError& e) {
+    throw EReadError(Format("The skin archive \"%s\" is truncated: %s", name.c_str(), e.Message().c_str()));
+  } catch (const EZDecompressionError& e) {
+    throw EZDecompressionError(
+        Format("The skin archive \"%s\" is damaged: %s", name.c_str(), e.Message().c_str()));
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic(Format("The skin archive \"%s\" holds a damaged picture: %s", name.c_str(),
+                                 e.Message().c_str()));
+  }
 }
 
 void TbsSkinData::LoadCompressedStoredSkin(const TbsCompressedStoredSkin& storedSkin)

@@ -107,6 +107,19 @@ void ReadPictureSlot(TStream& stream, TBitmap& bitmap, const std::string& what, 
   }
 }
 
+// Loads a picture of a skin folder; a picture that does not read says which
+// file it is.
+void LoadSkinPicture(const std::string& folder, const std::string& name, TBitmap& bitmap)
+{
+  try {
+    LoadBmpFile(folder + name, bitmap);
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic(Format("%s: %s", name.c_str(), e.Message().c_str()));
+  } catch (const EReadError& e) {
+    throw EReadError(Format("%s: the picture is truncated (%s)", name.c_str(), e.Message().c_str()));
+  }
+}
+
 }  // namespace
 
 void TbsCompressedStoredSkin::SetCompressedData(const std::string& bytes)
@@ -182,7 +195,7 @@ void TbsCompressedStoredSkin::LoadFromSkinIni(const std::string& fileName, int l
     const std::string name = ini.ReadString("PICTURES", key, "");
     TBitmap bitmap;
     if (!name.empty())
-      LoadBmpFile(folder + name, bitmap);
+      LoadSkinPicture(folder, name, bitmap);
     WritePictureSlot(payload, bitmap);
   }
 
@@ -193,7 +206,7 @@ void TbsCompressedStoredSkin::LoadFromSkinIni(const std::string& fileName, int l
   WriteInt32(payload, std::max(count, 0));
   for (int i = 0; i < count; ++i) {
     TBitmap bitmap;
-    LoadBmpFile(folder + ini.ReadString("PICTURES", std::to_string(i), ""), bitmap);
+    LoadSkinPicture(folder, ini.ReadString("PICTURES", std::to_string(i), ""), bitmap);
     WriteBmpImage(payload, bitmap);
   }
 

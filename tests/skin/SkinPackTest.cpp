@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SkinPackCommands.h"
 #include "base/Exception.h"
 #include "base/FileUtils.h"
@@ -153,4 +155,37 @@ TEST(SkinPack, UnpackKeepsSubFolderNamesAndOverwritesNothingUnlessForced)
   }
   EXPECT_EQ(message, "The picture \"SKIN.INI\" has the name of the description; rename it in [PICTURES].");
   EXPECT_FALSE(FileExists(clash.File("out/SKIN.INI")));
+}
+
+TEST(SkinPack, MessagesNameTheFileAndTheCause)
+{
+  TTempFolder folder;
+  folder.Write("part.ini", "[VERSION]\r\n[FORMINFO]\r\n");
+  folder.Write("broken.ini", Description({"[PICTURES]", "picture=bad.bmp"}));
+  folder.Write("bad.bmp", "BM not a picture at all");
+  const std::string archive = SkinArchive("[VERSION]\r\n");
+  folder.Write("cut.dat", archive.substr(0, archive.size() - 4));
+  std::string damaged = archive;
+  damaged[12] = static_cast<char>(damaged[12] ^ 0xFF);
+  folder.Write("damaged.dat", damaged);
+  const struct {
+    std::function<void()> Run;
+    const char* Message;
+  } cases[] = {
+      {[&] { PackSkin(folder.File("part.ini"), folder.File("out.dat")); },
+       "part.ini lacks the section [PICTURES], [SKINOBJECTS], [SKINCONTROLS]"},
+      {[&] { PackSkin(folder.File("broken.ini"), folder.File("out.dat")); }, "bad.bmp: Bitmap image is not valid"},
+      {[&] { SkinInfoJson(folder.File("cut.dat")); }, "The skin archive \"cut.dat\" is truncated: Stream read error"},
+      {[&] { SkinInfoJson(folder.File("damaged.dat")); },
+       "The skin archive \"damaged.dat\" is damaged: compression error"},
+  };
+  for (const auto& c : cases) {
+    std::string message = "(no error)";
+    try {
+      c.Run();
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+    EXPECT_EQ(message, c.Message);
+  }
 }

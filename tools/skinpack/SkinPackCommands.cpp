@@ -86,9 +86,16 @@ void PackSkin(const std::string& iniFile, const std::string& archiveFile)
 {
   TbsCompressedStoredSkin skin(nullptr);
   skin.LoadFromSkinIni(iniFile);
-  if (skin.IsEmpty())
-    throw Exception("The skin description lacks one of the sections VERSION, PICTURES, FORMINFO, "
-                    "SKINOBJECTS, SKINCONTROLS");
+  if (skin.IsEmpty()) {
+    TStringList lines;
+    LoadSkinDescriptionLines(iniFile, lines);
+    const TMemIniFile ini(lines);
+    std::string missing;
+    for (const char* section : {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"})
+      if (!ini.SectionExists(section))
+        missing += (missing.empty() ? "[" : ", [") + std::string(section) + "]";
+    throw Exception(Format("%s lacks the section %s", ExtractFileName(iniFile).c_str(), missing.c_str()));
+  }
   // What is packed is loaded as the program loads it: a skin that would not
   // load is not written, and the lint's errors say where it goes wrong.
   try {
