@@ -7,6 +7,7 @@
 # the wizard from the start page to the finish page (with a hot button on the
 # way and the open list of a colour box on the second page), opens the message box (the wizard's frame turns inactive behind it),
 # and compares every screenshot with the reference in e2e/expected/houseskins/.
+# Before the walk, the mouse sizes the window from its bottom border and back.
 # A few pixels may differ (font hinting, a colour step); more than that fails
 # and leaves the shot and a difference image under build/e2e/houseskins/.
 #
@@ -80,6 +81,18 @@ for skin in Corvella CorvellaNight; do
   eval "$(xdotool getwindowgeometry --shell "$window")"
   client_origin
   click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.3; }
+  # The bottom border sizes the window: the mouse drags it up by 30 pixels
+  # in the middle of the border, then back down.
+  h0=$HEIGHT
+  for by in -30 30; do
+    bx=$((X + WIDTH / 2)); by_=$((Y + HEIGHT - 2))
+    xdotool mousemove $bx $by_ mousedown 1 mousemove $bx $((by_ + by / 2)) sleep 0.2 \
+      mousemove $bx $((by_ + by)) sleep 0.2 mouseup 1
+    sleep 0.8
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$by" = -30 ] && expect "$skin: dragging the bottom border up sizes the window" "$HEIGHT" "$((h0 - 30))"
+  done
+  expect "$skin: dragging it back down restores the height" "$HEIGHT" "$h0"
   away
   window_shot "$window" "$work/shot.png"; check "$skin-start" "$work/shot.png"
   click 68 16   # Start Wizard

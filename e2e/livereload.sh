@@ -3,7 +3,10 @@
 # controls' test skin (tests/skinctrls/make_test_skin.py). The tool bar shows
 # the skin's panel texture; a new picture written into the folder repaints it
 # without a restart; a broken description shows the skinned error box and the
-# last good skin stays; mending the folder loads it again.
+# last good skin stays; mending the folder loads it again. The folder is
+# followed by its path: deleted and made again, or swapped for another with
+# mv, it repaints (and the folder moved away no longer does); a picture in a
+# sub-folder repaints when it is edited.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -69,6 +72,38 @@ expect "Return closes the error box" "$(box_count)" "0"
 cp "$work/made/skin.ini" "$work/skin/skin.ini"
 cp "$work/made/controls.bmp" "$work/skin/controls.bmp"
 expect "the mended folder loads again" "$(wait_toolbar "$first")" "$first"
+# make_skin DIR PICTURE [NAME]: a skin folder whose panel picture is PICTURE,
+# kept as NAME (controls.bmp unless given; it may lie in a sub-folder).
+make_skin() {
+  local name=${3:-controls.bmp}
+  mkdir -p "$1/$(dirname "$name")"
+  sed "s|^0=controls\.bmp|0=$name|" "$work/made/skin.ini" >"$1/skin.ini"
+  cp "$work/made/$2" "$1/$name"
+  cp "$work/made/buttonmask.bmp" "$1/"
+}
+
+# Deleted and made again, as a checkout or an unzip does.
+rm -rf "$work/skin"
+make_skin "$work/skin" controls2.bmp
+expect "a folder deleted and made again repaints" "$(wait_toolbar "$second")" "$second"
+
+# Swapped for another folder with mv.
+make_skin "$work/skin.new" controls.bmp
+mv "$work/skin" "$work/skin.old"
+mv "$work/skin.new" "$work/skin"
+expect "a folder swapped in with mv repaints" "$(wait_toolbar "$first")" "$first"
+cp "$work/made/controls2.bmp" "$work/skin.old/controls.bmp"
+sleep 1.5
+shot "$work/old.png"
+expect "the folder moved away no longer repaints" "$(toolbar "$work/old.png")" "$first"
+
+# A picture in a sub-folder, then an edit of that picture alone.
+make_skin "$work/skin" controls2.bmp img/controls.bmp
+expect "a picture in a sub-folder repaints" "$(wait_toolbar "$second")" "$second"
+cp "$work/made/controls.bmp" "$work/skin/img/controls.bmp"
+expect "an edit of the sub-folder's picture repaints" "$(wait_toolbar "$first")" "$first"
+expect "no error box for the folder's moves" "$(box_count)" "0"
+
 kill -0 "$app_pid" 2>/dev/null && alive=yes || alive=no
 expect "the program ran throughout" "$alive" "yes"
 

@@ -553,7 +553,9 @@ def description(p, r):
         "captionrect=" + rect(CAPTION_RECT),
         "buttonsoffset=0",
         "borderwidth=%d" % BORDER,
-        "maskrectarea=" + rect((RADIUS, RADIUS, FRAME_W - RADIUS, FRAME_H)),
+        # The area inside the rounded corners; it ends at the client rect,
+        # so the border below stays a border that sizes the window.
+        "maskrectarea=" + rect((RADIUS, RADIUS, FRAME_W - RADIUS, FRAME_H - BORDER)),
         "hittestlefttoppoint=" + point(2 * RADIUS, 2 * RADIUS),
         "hittestrighttoppoint=" + point(FRAME_W - 2 * RADIUS, 2 * RADIUS),
         "hittestleftbottompoint=" + point(2 * RADIUS, FRAME_H - 2 * RADIUS),

@@ -16,6 +16,12 @@ def bmp(width, height, bgr=(0, 0, 255)):
     return b"BM" + struct.pack("<IHHI", 14 + 40 + len(pixels), 0, 0, 54) + info + pixels
 
 
+def run_length_bmp(width, height):
+    """A run-length BMP header that declares width x height with two bytes of data."""
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, 2, 0, 0, 1, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + 40 + 4 + 2, 0, 0, 58) + info + b"\0\0\0\0" + b"\0\1"
+
+
 def archive(payload, file_format=3):
     stream = zlib.compress(payload, 9)
     return struct.pack("<ii", file_format, len(stream)) + stream
@@ -42,6 +48,13 @@ seeds = {
         payload(3, [None, None, None], [], b"[SKINOBJECTS]\ncount=2147483647\n5=c:caption\n")),
     "count-controls.dat": archive(
         payload(3, [None, None, None], [], b"[SKINCONTROLS]\ncount=2147483647\n0=p:panel\n")),
+    # Shapes that once made a small archive claim gigabytes: run-length
+    # pictures that declare 16384 x 4095 pixels in two bytes, a picture name
+    # at a far index, and a description of many short lines.
+    "run-length-pictures.dat": archive(payload(3, [None, None, None], [run_length_bmp(16384, 4095)] * 200, b"")),
+    "far-picture-name.dat": archive(
+        payload(3, [None, None, None], [], b"[PICTURES]\nactivepicturescount=100000000\n99999999=x\n")),
+    "many-lines.dat": archive(payload(3, [None, None, None], [], b"a=b\n" * 200000)),
 }
 for name, data in seeds.items():
     with open("skin_archive/" + name, "wb") as f:

@@ -19,29 +19,49 @@ TSkinFolderReload::~TSkinFolderReload() = default;
 
 bool TSkinFolderReload::Load()
 {
+  if (TryLoad()) {
+    FLintPending = !FLintErrors.empty();
+    return true;
+  }
+  FErrorPending = true;
+  return false;
+}
+
+std::string TSkinFolderReload::LintErrorLines() const
+{
+  std::string lines;
+  try {
+    const std::string description = FindSkinDescription(FFolder);
+    int shown = 0;
+    for (const TbsLintFinding& finding : LintSkinFolder(description))
+      if (finding.Level == TbsLintLevel::Error && shown++ < MaxErrorLines)
+        lines += "\n" + FormatLintFinding(ExtractFileName(description), finding);
+  } catch (const Exception&) {
+    // No description to lint: the load error says so already.
+  }
+  return lines;
+}
+
+bool TSkinFolderReload::TryLoad()
+{
   try {
     LoadSkinFolder(FData, FFolder);
     FLastError.clear();
     FErrorPending = false;
     ++FLoads;
+    // A skin that loads can still draw other than written (a rect past its
+    // picture's edge, a colour that does not parse): the lint's errors say
+    // why it looks wrong, while the skin is applied all the same.
+    FLintErrors = LintErrorLines();
     return true;
   } catch (const Exception& e) {
     FLastError = e.Message();
   } catch (const std::exception& e) {
     FLastError = e.what();
   }
-  // The loader's own messages name no place ("'' is not a valid integer
-  // value"); the lint's errors say which section and key are at fault.
-  try {
-    const std::string description = FindSkinDescription(FFolder);
-    int shown = 0;
-    for (const TbsLintFinding& finding : LintSkinFolder(description))
-      if (finding.Level == TbsLintLevel::Error && shown++ < MaxErrorLines)
-        FLastError += "\n" + FormatLintFinding(ExtractFileName(description), finding);
-  } catch (const Exception&) {
-    // No description to lint: the load error says so already.
-  }
-  FErrorPending = true;
+  // The loader's own messages name no file; the lint's errors say which
+  // section and key are at fault.
+  FLastError += LintErrorLines();
   return false;
 }
 
@@ -50,7 +70,9 @@ void TSkinFolderReload::Start()
   // A folder that cannot be watched still gets the timer, which shows the
   // error once the window is up.
   try {
-    FWatch = std::make_unique<TFolderWatch>(FFolder);
+    // A description named instead of its folder: the folder is watched.
+    const bool namesFile = FileExists(FFolder) && !DirectoryExists(FFolder);
+    FWatch = std::make_unique<TFolderWatch>(namesFile ? ExtractFilePath(FFolder) : FFolder);
   } catch (const Exception& e) {
     FLastError += (FLastError.empty() ? "" : "\n") + e.Message();
     FErrorPending = true;
@@ -70,22 +92,49 @@ void TSkinFolderReload::Poll(int64_t now)
     FChangePending = true;
     FLastChange = now;
   }
-  if (FChangePending && now - FLastChange >= SettleTime) {
+  // While the folder is gone there is nothing to load; its return counts as
+  // a change.
+  const bool folderGone = FWatch != nullptr && FWatch->Waiting();
+  if (FChangePending && !folderGone && now - FLastChange >= SettleTime) {
     FChangePending = false;
-    Load();
+    if (TryLoad()) {
+      if (FLintErrors.empty() || FReadAgain) {
+        FReadAgain = false;
+        FLintPending = !FLintErrors.empty();
+      } else {
+        // Shown only once a second look finds them too, like a failed load.
+        FReadAgain = true;
+        FChangePending = true;
+        FLastChange = now;
+      }
+    } else if (!FReadAgain) {
+      // A file caught half written reads as broken; look again once the
+      // folder has been quiet once more before saying so.
+      FReadAgain = true;
+      FChangePending = true;
+      FLastChange = now;
+    } else {
+      FReadAgain = false;
+      FErrorPending = true;
+    }
   }
   ShowPendingError();
 }
 
 void TSkinFolderReload::ShowPendingError()
 {
-  if (!FErrorPending || !FShowError)
+  if ((!FErrorPending && !FLintPending) || !FShowError)
     return;
+  const std::string message =
+      FErrorPending ? Format("The skin in \"%s\" did not load; the last good skin stays.\n%s", FFolder.c_str(),
+                             FLastError.c_str())
+                    : Format("The skin in \"%s\" loaded, but it has errors, so it may not look as written:%s",
+                             FFolder.c_str(), FLintErrors.c_str());
   FErrorPending = false;
+  FLintPending = false;
   FShowing = true;
   try {
-    FShowError(Format("The skin in \"%s\" did not load; the last good skin stays.\n%s", FFolder.c_str(),
-                      FLastError.c_str()));
+    FShowError(message);
   } catch (...) {
     FShowing = false;
     throw;

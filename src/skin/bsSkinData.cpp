@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/FileUtils.h"
 #include "base/IniFile.h"
+#include "base/StrUtils.h"
 #include "skin/bsResourceStrings.h"
 #include "skin/bsStoredSkin.h"
 
@@ -62,10 +64,23 @@ void TbsSkinData::SendSkinMessage(unsigned message)
 
 void TbsSkinData::LoadFromCompressedFile(const std::string& fileName)
 {
-  TbsCompressedStoredSkin storedSkin(nullptr);
-  storedSkin.LoadFromCompressedFile(fileName);
-  if (!storedSkin.IsEmpty())
-    LoadCompressedStoredSkin(storedSkin);
+  // The reader's messages name no file and no cause a user can act on; the
+  // archive's name and what is wrong with it are put in front.
+  const std::string name = ExtractFileName(fileName);
+  try {
+    TbsCompressedStoredSkin storedSkin(nullptr);
+    storedSkin.LoadFromCompressedFile(fileName);
+    if (!storedSkin.IsEmpty())
+      LoadCompressedStoredSkin(storedSkin);
+  } catch (const EReadError& e) {
+    throw EReadError(Format("The skin archive \"%s\" is truncated: %s", name.c_str(), e.Message().c_str()));
+  } catch (const EZDecompressionError& e) {
+    throw EZDecompressionError(
+        Format("The skin archive \"%s\" is damaged: %s", name.c_str(), e.Message().c_str()));
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic(Format("The skin archive \"%s\" holds a damaged picture: %s", name.c_str(),
+                                 e.Message().c_str()));
+  }
 }
 
 void TbsSkinData::LoadCompressedStoredSkin(const TbsCompressedStoredSkin& storedSkin)
@@ -81,7 +96,7 @@ void TbsSkinData::LoadCompressedStoredSkin(const TbsCompressedStoredSkin& stored
   if (!UnpackSkinPayload(payload, {Picture, InactivePicture, Mask, ActivePictures, description}))
     return;
   TMemIniFile ini;
-  ini.SetText(description);
+  ini.SetText(WithoutByteOrderMark(description));
 
   SkinName = ini.ReadString("VERSION", "skinname", "");
   SkinAuthor = ini.ReadString("VERSION", "skinauthor", "");
@@ -92,13 +107,13 @@ void TbsSkinData::LoadCompressedStoredSkin(const TbsCompressedStoredSkin& stored
   PictureName = ini.ReadString("PICTURES", "picture", "");
   InactivePictureName = ini.ReadString("PICTURES", "inactivepicture", "");
   MaskName = ini.ReadString("PICTURES", "mask", "");
-  // One name per index up to the last named index or the last active
-  // picture, whichever is further; a damaged count asks for no more.
+  // One name per active picture present (a missing key gives an empty
+  // name): neither a damaged count nor a far index such as "99999999=x"
+  // asks for more.
   const std::map<int, std::string> names =
       ReadIndexedEntries(ini, "PICTURES", std::string("activepictures") + "count");
-  const int named = names.empty() ? 0 : names.rbegin()->first + 1;
   const int count = std::min(ini.ReadInteger("PICTURES", std::string("activepictures") + "count", 0),
-                             std::max(named, static_cast<int>(ActivePictures.size())));
+                             static_cast<int>(ActivePictures.size()));
   for (int i = 0; i < count; ++i) {
     const auto found = names.find(i);
     ActivePictureNames.Add(found != names.end() ? found->second : std::string());

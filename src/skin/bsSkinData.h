@@ -78,7 +78,7 @@ public:
   TBitmap InactivePicture;
   TBitmap Mask;
   std::vector<std::unique_ptr<TBitmap>> ActivePictures;
-  // [PICTURES], informational.
+  // [PICTURES], informational; one name per active picture present.
   std::string PictureName;
   std::string InactivePictureName;
   std::string MaskName;

@@ -10,6 +10,8 @@
 
 std::string FindSkinDescription(const std::string& folder)
 {
+  if (FileExists(folder) && !DirectoryExists(folder))
+    return folder;  // the description itself was named
   const std::string path = IncludeTrailingPathDelimiter(folder);
   if (FileExists(path + "skin.ini"))
     return path + "skin.ini";
@@ -26,13 +28,13 @@ void LoadStoredSkinFromFolder(TbsCompressedStoredSkin& storedSkin, const std::st
 {
   const std::string description = FindSkinDescription(folder);
   TStringList lines;
-  lines.LoadFromFile(description);
+  LoadSkinDescriptionLines(description, lines);
   const TMemIniFile ini(lines);
   // The packer leaves the stored skin untouched without these; say which.
   for (const char* section : {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"})
     if (!ini.SectionExists(section))
       throw Exception(Format("%s: the section [%s] is missing.", ExtractFileName(description).c_str(), section));
-  storedSkin.LoadFromSkinIni(description);
+  storedSkin.LoadFromSkinIni(description, bsQuickCompression);
   storedSkin.SetFileName(ExtractFileName(description));
 }
 

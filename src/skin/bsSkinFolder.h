@@ -10,11 +10,13 @@ class TbsCompressedStoredSkin;
 class TbsSkinData;
 
 // The description file of a skin folder: "skin.ini" when it exists, else the
-// folder's only "*.ini" file. Raises an Exception when there is none or more
-// than one to choose from.
+// folder's only "*.ini" file; a path that names a file is that description.
+// Raises an Exception when there is none or more than one to choose from.
+// The functions below take a folder or a description file alike.
 std::string FindSkinDescription(const std::string& folder);
 
-// Packs the skin folder into storedSkin. Raises an Exception naming the
+// Packs the skin folder into storedSkin, compressed quickly (it is meant to
+// be loaded at once, not kept as an archive file). Raises an Exception naming the
 // section when the description lacks one the loader needs, and the packer's
 // errors (a picture that is missing or cannot be read).
 void LoadStoredSkinFromFolder(TbsCompressedStoredSkin& storedSkin, const std::string& folder);

@@ -19,6 +19,7 @@
 #include "skin/bsSkinLintReader.h"
 #include "skin/bsSkinRecords.h"
 #include "skin/bsSkinSections.h"
+#include "skin/bsStoredSkin.h"
 #include "skin/bsUtils.h"
 
 namespace {
@@ -91,6 +92,7 @@ private:
   void CheckUnlistedSections();
   void ReadList(const std::string& listSection, bool controls);
   void CheckFormInfo();
+  void CheckMaskArea(const TRecordFields& fields);
   template <class TWindow>
   void CheckWindowRecord(const char* section);
   void CheckObject(TListedRecord& record);
@@ -221,7 +223,7 @@ std::vector<TbsLintFinding> TSkinLint::Run()
   FFolder = ExtractFilePath(FIniFile);
   TStringList lines;
   try {
-    lines.LoadFromFile(FIniFile);
+    LoadSkinDescriptionLines(FIniFile, lines);
   } catch (const Exception& e) {
     Error("", "", e.Message());
     return FFindings;
@@ -445,12 +447,46 @@ void TSkinLint::CheckFormInfo()
     CheckRectInPicture("FORMINFO", fields, field, picture, "the main picture");
   if (picture != nullptr)
     CheckPointsInRect("FORMINFO", fields, picture->BoundsRect(), "the main picture", true);
+  CheckMaskArea(fields);
   for (const char* field : {"BgPictureIndex", "MdiBgPictureIndex"}) {
     const int index = fields.Number(field, -1);
     if (fields.Has(field) && index != -1 && !PictureIndexValid(index))
       Error("FORMINFO", fields.Key(field),
             Format("%d selects no picture; the skin has %d active pictures", index, static_cast<int>(FActive.size())));
   }
+}
+
+void TSkinLint::CheckMaskArea(const TRecordFields& fields)
+{
+  // Inside the mask area every point is inside the window's shape, so the
+  // frame's hit test takes a border the area covers for the window's
+  // inside, and that border no longer sizes the window. The loader widens
+  // the area to the client rect; a border is what lies between the client
+  // rect and the picture's edge.
+  if (!FMask.Loaded || !fields.Has("MaskRectArea"))
+    return;
+  const TRect given = fields.Rect("MaskRectArea");
+  if (given.Width() < 1 || given.Height() < 1)
+    return;
+  const TRect client = fields.Rect("ClientRect");
+  const TRect area{std::min(given.Left, client.Left), std::min(given.Top, client.Top),
+                   std::max(given.Right, client.Right), std::max(given.Bottom, client.Bottom)};
+  const int width = FMask.Bitmap.Width();
+  const int height = FMask.Bitmap.Height();
+  std::string sides;
+  const auto side = [&](bool covered, const char* name) {
+    if (covered)
+      sides += (sides.empty() ? "" : ", ") + std::string(name);
+  };
+  side(area.Left <= 0 && client.Left > 0, "left");
+  side(area.Top <= 0 && client.Top > 0, "top");
+  side(area.Right >= width && client.Right < width, "right");
+  side(area.Bottom >= height && client.Bottom < height, "bottom");
+  if (!sides.empty())
+    Warning("FORMINFO", fields.Key("MaskRectArea"),
+            Format("%s reaches the mask's %s edge over the border outside the client rect %s; that border "
+                   "hit-tests as the window's inside and cannot size the window; end the area at the client rect",
+                   RectText(given).c_str(), sides.c_str(), RectText(client).c_str()));
 }
 
 template <class TWindow>
@@ -640,20 +676,30 @@ void TSkinLint::CheckControlContrast(TListedRecord& record, const TBitmap* pictu
 {
   const TRecordFields& f = record.Fields;
   const std::string kind = record.Kind == "checklistbox" ? "listbox" : record.Kind;
-  if (kind == "stdlabel") {
-    // Labels are transparent: they draw on the panel they sit on.
+  // Text drawn straight on the panel the control sits on: transparent
+  // labels, the captions of check and radio boxes (drawn flat, beside their
+  // mark), and a label with no picture of its own.
+  std::vector<const char*> onPanel;
+  if (kind == "stdlabel")
+    onPanel = {"FontColor", "ActiveFontColor"};
+  else if (kind == "checkradio")
+    onPanel = {"FrameFontColor", "UnEnabledFontColor"};
+  else if (kind == "label" && picture == nullptr)
+    onPanel = {"FontColor"};
+  if (!onPanel.empty()) {
     auto panel = std::find_if(FControls.begin(), FControls.end(),
                               [](const TListedRecord& r) { return r.Name == bsSection::Panel; });
-    if (panel == FControls.end() || panel->Control == nullptr)
+    const TBitmap* panelPicture =
+        panel != FControls.end() && panel->Control != nullptr ? ActivePicture(panel->Control->PictureIndex) : nullptr;
+    const TRect skin = panelPicture != nullptr ? panel->Control->SkinRect : TRect{};
+    if (panelPicture != nullptr && !IsNullRect(skin) && Inside(skin, panelPicture->Width(), panelPicture->Height())) {
+      const unsigned background = AverageColor(*panelPicture, SubArea(skin, panel->Fields.Rect("ClientRect")));
+      for (const char* font : onPanel)
+        if (f.Numbers.count(font) != 0)
+          CheckContrast(record.Name, f.Key(font), static_cast<TColor>(f.Number(font)), background, "the panel");
+    }
+    if (kind != "checkradio")
       return;
-    const TBitmap* panelPicture = ActivePicture(panel->Control->PictureIndex);
-    const TRect skin = panel->Control->SkinRect;
-    if (panelPicture == nullptr || IsNullRect(skin) || !Inside(skin, panelPicture->Width(), panelPicture->Height()))
-      return;
-    const unsigned background = AverageColor(*panelPicture, SubArea(skin, panel->Fields.Rect("ClientRect")));
-    for (const char* font : {"FontColor", "ActiveFontColor"})
-      CheckContrast(record.Name, f.Key(font), static_cast<TColor>(f.Number(font)), background, "the panel");
-    return;
   }
   auto it = ControlTextColours.find(kind);
   if (it == ControlTextColours.end())

@@ -83,10 +83,50 @@ void TbsLintFieldReader::Integer(const char* field, const char* key, int& value,
   FFields.Numbers[field] = value;
 }
 
+namespace {
+
+// True when text is prefix followed by exactly six hexadecimal digits.
+bool SixHexDigitsAfter(const std::string& text, const char* prefix)
+{
+  const size_t start = std::string_view(prefix).size();
+  if (text.size() != start + 6 || LowerCase(text.substr(0, start)) != prefix)
+    return false;
+  return text.find_first_not_of("0123456789abcdefABCDEF", start) == std::string::npos;
+}
+
+// The skin's colour value (0x00BBGGRR) of the HTML colour RRGGBB.
+int FromHtmlOrder(const std::string& digits)
+{
+  const int rgb = static_cast<int>(std::stoul(digits, nullptr, 16));
+  return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+}  // namespace
+
 void TbsLintFieldReader::Color(const char* field, const char* key, TColor& value, TColor defaultValue)
 {
+  const std::string* raw = Raw(field, key);
   int number = static_cast<int>(defaultValue);
-  Integer(field, key, number, static_cast<int>(defaultValue));
+  if (raw != nullptr) {
+    if (!TMemIniFile::ParseInteger(*raw, number)) {
+      number = static_cast<int>(defaultValue);
+      std::string message = Format("'%s' is not a colour; the default %d is used. A colour is the number "
+                                   "0x00BBGGRR (blue, green, red), written in decimal or after 0x",
+                                   raw->c_str(), number);
+      if (SixHexDigitsAfter(*raw, "#")) {
+        const int colour = FromHtmlOrder(raw->substr(1));
+        message += Format("; %s is %d (0x%06X)", raw->c_str(), colour, colour);
+      }
+      Error(key, message);
+    } else if (SixHexDigitsAfter(*raw, "0x")) {
+      Warning(key, Format("'%s' is read in the order blue, green, red, as #%06X; if the HTML colour #%s is meant, "
+                          "write %d (0x%06X)",
+                          raw->c_str(), ((number & 0xFF) << 16) | (number & 0xFF00) | ((number >> 16) & 0xFF),
+                          UpperCase(raw->substr(2)).c_str(), FromHtmlOrder(raw->substr(2)),
+                          FromHtmlOrder(raw->substr(2))));
+    }
+  }
+  FFields.Numbers[field] = number;
   value = static_cast<TColor>(number);
 }
 

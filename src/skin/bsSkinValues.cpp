@@ -202,16 +202,26 @@ void TbsIniFieldReader::Boolean(const char* field, const char* key, bool& value)
   value = number == 1;
 }
 
+// A rect or point that does not parse stops the load; its message says
+// which section and key it comes from.
 void TbsIniFieldReader::Rect(const char*, const char* key, TRect& value)
 {
   const std::string* found = Find(key);
-  value = found != nullptr ? ParseSkinRect(*found) : TRect{};
+  try {
+    value = found != nullptr ? ParseSkinRect(*found) : TRect{};
+  } catch (const EConvertError& e) {
+    throw EConvertError(Format("[%s] %s: %s", FSection.c_str(), key, e.Message().c_str()));
+  }
 }
 
 void TbsIniFieldReader::Point(const char*, const char* key, TPoint& value)
 {
   const std::string* found = Find(key);
-  value = found != nullptr ? ParseSkinPoint(*found) : TPoint{};
+  try {
+    value = found != nullptr ? ParseSkinPoint(*found) : TPoint{};
+  } catch (const EConvertError& e) {
+    throw EConvertError(Format("[%s] %s: %s", FSection.c_str(), key, e.Message().c_str()));
+  }
 }
 
 void TbsIniFieldReader::FontStyle(const char*, const char* key, TFontStyles& value)

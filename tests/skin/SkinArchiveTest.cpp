@@ -200,6 +200,95 @@ TEST(SkinPayload, BadImagesAndShortPayloadsRaiseTheirMessages)
   }
 }
 
+namespace {
+
+// A BMP image with a 40-byte info header of any declared shape, one colour
+// table entry for depths up to 8 bits, then the data given: a few bytes can
+// declare a picture of any size.
+std::string DeclaredBmp(int32_t width, int32_t height, uint16_t bits, uint32_t compression, uint32_t sizeImage,
+                        const std::string& data)
+{
+  std::string s = "BM";
+  const auto put16 = [&](uint32_t v) { s.append({static_cast<char>(v), static_cast<char>(v >> 8)}); };
+  const auto put32 = [&](uint32_t v) {
+    put16(v & 0xFFFF);
+    put16(v >> 16);
+  };
+  put32(0), put32(0), put32(54);
+  put32(40), put32(static_cast<uint32_t>(width)), put32(static_cast<uint32_t>(height)), put16(1), put16(bits);
+  put32(compression), put32(sizeImage), put32(0), put32(0), put32(bits <= 8 ? 1 : 0), put32(0);
+  if (bits <= 8)
+    put32(0);
+  return s + data;
+}
+
+std::string Repeat(const std::string& piece, int times)
+{
+  std::string out;
+  for (int i = 0; i < times; ++i)
+    out += piece;
+  return out;
+}
+
+}  // namespace
+
+TEST(SkinPayload, WhatAPayloadMakesTheReaderAllocateIsBounded)
+{
+  // Run-length pictures of 16384 x 4095 in two bytes each, as a tiny hostile
+  // archive carries hundreds of them; the same as the main picture.
+  const std::string runLength = DeclaredBmp(16384, 4095, 8, 1, 2, std::string("\0\1", 2));
+  const std::string noSlots = TPayload().Int32(3).EmptySlot().EmptySlot().EmptySlot().Bytes();
+  // A 1-bit picture decodes to 24 times its bytes; this one declares 8 MiB
+  // of pixels and carries 16 bytes.
+  const std::string short1Bit = DeclaredBmp(8192, 8192, 1, 0, 0, std::string(16, '\xFF'));
+  const std::string small1Bit = DeclaredBmp(64, 64, 1, 0, 0, std::string(8 * 64, '\0'));
+  const struct {
+    const char* Name;
+    std::string Payload;
+    int64_t Budget;
+    const char* Message;  // a part of the message
+  } cases[] = {
+      {"run-length active pictures", noSlots + TPayload().Int32(2).Text(Repeat(runLength, 2)).Bytes(),
+       bsMaxDecodedPictureBytes, "active picture 0 is run-length compressed"},
+      {"a run-length main picture", TPayload().Int32(3).Slot(runLength).Bytes(), bsMaxDecodedPictureBytes,
+       "main picture is run-length compressed"},
+      {"pixels declared but not present", noSlots + TPayload().Int32(1).Image(short1Bit).Bytes(),
+       bsMaxDecodedPictureBytes, "Stream read error"},
+      {"pictures beyond the budget", noSlots + TPayload().Int32(2).Image(small1Bit).Image(small1Bit).Bytes(),
+       64 * 64 * 3 * 2 - 1, "(the active picture 1 is 64 x 64)"},
+      {"a description of too many short lines", noSlots + TPayload().Int32(0).Text(Repeat("a=b\n", 100001)).Bytes(),
+       bsMaxDecodedPictureBytes, "The skin archive's description has more than 100000 lines."},
+      {"a description too long", noSlots + TPayload().Int32(0).Text(std::string((4 << 20) + 1, ';')).Bytes(),
+       bsMaxDecodedPictureBytes, "The skin archive's description is longer than 4 MiB."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMemoryStream stream(c.Payload);
+    TBitmap picture, inactive, mask;
+    std::vector<std::unique_ptr<TBitmap>> active;
+    std::string description;
+    const std::string message = MessageOf<Exception>([&] {
+      UnpackSkinPayload(stream, {picture, inactive, mask, active, description, c.Budget});
+    });
+    EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+    for (const auto& bitmap : active)
+      EXPECT_LE(bitmap->Width(), 64);
+  }
+  // Within the budget both pictures load.
+  TUnpacked fits(noSlots + TPayload().Int32(2).Image(small1Bit).Image(small1Bit).Bytes());
+  EXPECT_EQ(fits.ActivePictures.size(), 2u);
+}
+
+TEST(StoredSkin, PackingHoldsTheDescriptionToTheReadersBounds)
+{
+  TTempFolder folder;
+  const std::string ini = folder.Write(
+      "skin.ini", Description({"[VERSION]", "skinname=x"}) + Repeat("a=b\r\n", 100001));
+  TbsCompressedStoredSkin skin(nullptr);
+  EXPECT_EQ(MessageOf<EbsSkinArchiveError>([&] { skin.LoadFromSkinIni(ini); }),
+            "The skin description \"skin.ini\" has more than 100000 lines.");
+}
+
 TEST(StoredSkin, BuildsFromASkinFolderAndUnpacksToTheSamePictures)
 {
   TTempFolder folder;

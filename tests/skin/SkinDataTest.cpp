@@ -144,7 +144,7 @@ TEST(SkinData, AFailedLoadKeepsWhatWasReadStaysEmptyAndSendsNoChange)
     Load(data, text);
     ADD_FAILURE();
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'' is not a valid integer value");
+    EXPECT_EQ(e.Message(), "[b] skinrect: '' is not a valid integer value");
   }
   EXPECT_TRUE(data.IsEmpty());
   EXPECT_EQ(data.Picture.Width(), 2);
@@ -189,8 +189,7 @@ TEST(SkinData, DamagedCountsReadOnlyTheEntriesThatExist)
        "[SKINOBJECTS]\ncount=2147483647\n1=b:button\n0=a:caption\n1=dup:button\n01=x:button\n"
        "[SKINCONTROLS]\ncount=2147483647\n+1=y:panel\n1 x=z:panel\n4=p:panel\n",
        1);
-  EXPECT_EQ(data.ActivePictureNames.Count(), 3);
-  EXPECT_EQ(data.ActivePictureNames.Text(), "a.bmp\r\n\r\nc.bmp\r\n");
+  EXPECT_EQ(data.ActivePictureNames.Text(), "a.bmp\r\n");
   ASSERT_EQ(data.SkinObjects.size(), 2u);
   EXPECT_EQ(data.SkinObjects[0]->IDName, "a");
   EXPECT_EQ(data.SkinObjects[1]->IDName, "b");
@@ -199,12 +198,15 @@ TEST(SkinData, DamagedCountsReadOnlyTheEntriesThatExist)
   EXPECT_FALSE(data.IsEmpty());
 
   // A count below an index still cuts the list there; one above the named
-  // entries still gives a name to every active picture.
+  // entries still gives a name to every active picture, and a far index
+  // names no picture and makes no list up to it.
   Load(data, "[PICTURES]\nactivepicturescount=2\n0=a.bmp\n[SKINCONTROLS]\ncount=1\n0=p:panel\n1=q:panel\n", 3);
   EXPECT_EQ(data.ActivePictureNames.Count(), 2);
   EXPECT_EQ(data.SkinControls.size(), 1u);
   Load(data, "[PICTURES]\nactivepicturescount=9\n0=a.bmp\n", 3);
   EXPECT_EQ(data.ActivePictureNames.Count(), 3);
+  Load(data, "[PICTURES]\nactivepicturescount=100000000\n9999999=x\n0=a.bmp\n", 1);
+  EXPECT_EQ(data.ActivePictureNames.Text(), "a.bmp\r\n");
 }
 
 TEST(SkinData, SplitNameKindSplitsAtTheFirstColon)
@@ -256,6 +258,10 @@ TEST(SkinData, ReadsTheGlobalSections)
   EXPECT_FALSE(data.BottomStretch);
   EXPECT_EQ(data.PopupWindow.WindowPictureIndex, -1);
   EXPECT_EQ(data.HintWindow.FontName, "Arial");
+
+  // An editor's byte-order mark before the first section is no part of it.
+  Load(data, "\xEF\xBB\xBF[VERSION]\nskinname=Marked\n");
+  EXPECT_EQ(data.SkinName, "Marked");
 
   Load(data, "[FORMINFO]\n");
   EXPECT_EQ(data.InactiveEffect, ieBrightness);

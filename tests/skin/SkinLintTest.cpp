@@ -180,6 +180,8 @@ const std::vector<TPlant> Plants{
      "fontcolor=12632256\nactivefontcolor=8388608",
      {{W, "stdlabel", "fontcolor"}}},
     {"memo text on its own colour", "bgcolor=16777215\n", "bgcolor=0\n", {{W, "memo", "fontcolor"}}},
+    {"radio caption near white on the panel", "textarea=14,0,40,20\n", "textarea=14,0,40,20\nframefontcolor=15790320\n",
+     {{W, "radiobox", "framefontcolor"}}},
     {"picture named that does not exist", "picture=frame.bmp\n", "picture=frame.bmp\ninactivepicture=gone.bmp\n",
      {{E, "PICTURES", "inactivepicture"}}},
     {"active picture count beyond the named pictures", "activepicturescount=1", "activepicturescount=900",
@@ -205,6 +207,9 @@ TEST(SkinLint, TheCleanSkinHasNoFindings)
   TSkinFolder skin(CleanSkin);
   const auto findings = LintSkinFolder(skin.IniFile);
   EXPECT_TRUE(findings.empty()) << Listing(findings);
+  // An editor's byte-order mark before [VERSION] changes nothing.
+  TSkinFolder marked("\xEF\xBB\xBF" + CleanSkin);
+  EXPECT_EQ(Listing(LintSkinFolder(marked.IniFile)), "");
 }
 
 TEST(SkinLint, EachPlantedFaultIsFoundAndNothingElse)
@@ -259,4 +264,67 @@ TEST(SkinLint, ContrastRatioFollowsTheRelativeLuminanceFormula)
   // #767676 on white is the well-known grey that just passes 4.5:1.
   EXPECT_GT(ContrastRatio(0x767676, 0xFFFFFF), 4.5);
   EXPECT_LT(ContrastRatio(0x777777, 0xFFFFFF), 4.5);
+}
+
+TEST(SkinLint, AMaskAreaOverASizingBorderIsAWarning)
+{
+  const struct {
+    const char* Area;
+    const char* Sides;  // null: no finding
+  } cases[] = {
+      {"4,20,56,40", "bottom"},
+      {"0,0,60,40", "left, top, right, bottom"},
+      {"4,20,56,36", nullptr},
+      {"8,8,52,36", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Area);
+    TSkinFolder skin(Replace(Replace(CleanSkin, "picture=frame.bmp\n", "picture=frame.bmp\nmask=mask.bmp\n"),
+                             "captionrect=4,4,40,18\n",
+                             "captionrect=4,4,40,18\nmaskrectarea=" + std::string(c.Area) + "\n"));
+    TBitmap mask(60, 40);
+    mask.FillRect({0, 0, 60, 40}, 0);
+    SaveBmpFile(skin.Folder.File("mask.bmp"), mask);
+    const auto findings = LintSkinFolder(skin.IniFile);
+    if (c.Sides == nullptr) {
+      EXPECT_TRUE(findings.empty()) << Listing(findings);
+      continue;
+    }
+    ASSERT_EQ(Keys(findings), (std::set<TKey>{{W, "FORMINFO", "maskrectarea"}})) << Listing(findings);
+    EXPECT_NE(findings[0].Message.find(std::string("mask's ") + c.Sides + " edge"), std::string::npos)
+        << findings[0].Message;
+  }
+}
+
+TEST(SkinLint, ColourFindingsSayWhichFormsAColourTakes)
+{
+  const struct {
+    const char* Value;
+    TbsLintLevel Level;
+    const char* Says;
+  } cases[] = {
+      {"black", E, "is not a colour; the default 0 is used. A colour is the number 0x00BBGGRR (blue, green, red)"},
+      {"#1E7832", E, "; #1E7832 is 3307550 (0x32781E)"},
+      {"0x1E7832", W, "as #32781E; if the HTML colour #1E7832 is meant, write 3307550 (0x32781E)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    TSkinFolder skin(Replace(CleanSkin, "[edit]\n", "[edit]\nfontcolor=" + std::string(c.Value) + "\n"));
+    const auto findings = LintSkinFolder(skin.IniFile);
+    const auto found = std::find_if(findings.begin(), findings.end(), [&](const TbsLintFinding& f) {
+      return f.Level == c.Level && f.Section == "edit" && f.Key == "fontcolor" &&
+             f.Message.find(c.Says) != std::string::npos;
+    });
+    EXPECT_NE(found, findings.end()) << Listing(findings);
+  }
+}
+
+TEST(SkinLint, ALabelWithoutAPictureIsCheckedAgainstThePanel)
+{
+  const std::string withLabel = Replace(Replace(CleanSkin, "count=10\n0=panel:panel", "count=11\n0=panel:panel"),
+                                        "9=spinedit:spinedit\n", "9=spinedit:spinedit\n10=label:label\n");
+  TSkinFolder dark(withLabel + "[label]\nfontcolor=0\n");
+  EXPECT_EQ(Listing(LintSkinFolder(dark.IniFile)), "");
+  TSkinFolder pale(withLabel + "[label]\nfontcolor=15790320\n");
+  EXPECT_EQ(Keys(LintSkinFolder(pale.IniFile)), (std::set<TKey>{{W, "label", "fontcolor"}}));
 }

@@ -3,11 +3,16 @@
 // good skin.
 #include "SkinCtrlsTest.h"
 
+#include <filesystem>
+
 #include "app/FMain.h"
 #include "app/SkinFolderReload.h"
 #include "base/Exception.h"
 #include "base/FileUtils.h"
 #include "skin/bsSkinFolder.h"
+#include "skin/bsStoredSkin.h"
+#include "gfx/Codecs.h"
+#include "os/FolderWatch.h"
 #include "skinctrls/bsSkinPanel.h"
 #include "support/TempFolder.h"
 
@@ -45,23 +50,24 @@ protected:
   {
     Folder.Write(to, TTempFolder::Read(CtrlsSkinFile(from)));
   }
-  void Create()
+  void Create(const std::string& skin = "skin")
   {
     TMainFormEnvironment environment;
     environment.ProgramFolder = Folder.Path();
     environment.Pick = [](int) { return 0; };
     environment.OpenWeb = [](const std::string&) { return true; };
-    environment.SkinFolder = Folder.Path() + "skin";
+    environment.SkinFolder = Folder.Path() + skin;
     Form = App->CreateForm<TfrmMain>(environment);
     Box = new TRecordingBox(Form);
     Form->msgMain = Box;
     Form->Show();
     Pump();
   }
-  // Lets the timer poll until the writes have settled and the reload ran.
+  // Lets the timer poll until the writes have settled and the reload ran
+  // (a failed one twice).
   void Settle()
   {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 40; ++i) {
       Display.Advance(20);
       Pump();
     }
@@ -93,6 +99,18 @@ TEST_F(SkinFolderReload, AChangedPictureReachesThePaintedWindow)
   EXPECT_EQ(Form->SkinFolderReload->Loads(), 2);
   EXPECT_NE(SkinPixel(2, 22), before);
   EXPECT_EQ(ScreenAt(*Form->bsSkinPanel1, {0, 0}), SkinPixel(2, 22));
+  EXPECT_TRUE(Box->Shown.empty());
+}
+
+TEST_F(SkinFolderReload, TheDescriptionMayBeNamedInsteadOfItsFolder)
+{
+  Create("skin/skin.ini");
+  ASSERT_FALSE(Form->bsSkinData1->IsEmpty()) << Form->SkinFolderReload->LastError();
+  const TColor before = SkinPixel(2, 22);
+  CopyIn("controls2.bmp", "skin/controls.bmp");
+  Settle();
+  EXPECT_EQ(Form->SkinFolderReload->Loads(), 2);
+  EXPECT_NE(SkinPixel(2, 22), before);
   EXPECT_TRUE(Box->Shown.empty());
 }
 
@@ -149,6 +167,140 @@ TEST_F(SkinFolderReload, ABrokenEditShowsItsErrorAndKeepsTheLastGoodSkin)
   }
 }
 
+TEST_F(SkinFolderReload, TheFolderIsFollowedByItsPathAndIntoSubFolders)
+{
+  Create();
+  const std::string skin = Folder.File("skin");
+  // A skin folder at `to` whose active picture 0 is the picture `from`,
+  // kept under the name `as` (which may lie in a sub-folder).
+  const auto makeSkin = [&](const std::string& to, const std::string& from, const std::string& as) {
+    std::string text = TTempFolder::Read(CtrlsSkinFile("skin.ini"));
+    text.replace(text.find("0=controls.bmp"), 14, "0=" + as);
+    CopyIn(from, to + "/" + as);
+    CopyIn("buttonmask.bmp", to + "/buttonmask.bmp");
+    Folder.Write(to + "/skin.ini", text);
+  };
+  struct TStep {
+    const char* Name;
+    std::function<void()> Apply;
+    const char* Picture;  // whose colours the window shows afterwards
+  };
+  const std::vector<TStep> steps{
+      {"deleted and made again",
+       [&] {
+         std::filesystem::remove_all(skin);
+         makeSkin("skin", "controls2.bmp", "controls.bmp");
+       },
+       "controls2.bmp"},
+      {"swapped for another folder with a rename",
+       [&] {
+         makeSkin("skin.new", "controls.bmp", "controls.bmp");
+         std::filesystem::rename(skin, Folder.File("skin.old"));
+         std::filesystem::rename(Folder.File("skin.new"), skin);
+       },
+       "controls.bmp"},
+      {"the folder moved away edited", [&] { CopyIn("controls2.bmp", "skin.old/controls.bmp"); }, "controls.bmp"},
+      {"a picture in a new sub-folder", [&] { makeSkin("skin", "controls2.bmp", "img/controls.bmp"); },
+       "controls2.bmp"},
+      {"the sub-folder's picture edited", [&] { CopyIn("controls.bmp", "skin/img/controls.bmp"); }, "controls.bmp"},
+  };
+  int loads = Form->SkinFolderReload->Loads();
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Apply();
+    Settle();
+    const bool reloads = std::string(step.Name) != "the folder moved away edited";
+    EXPECT_EQ(Form->SkinFolderReload->Loads(), loads + (reloads ? 1 : 0));
+    loads = Form->SkinFolderReload->Loads();
+    EXPECT_EQ(Form->SkinFolderReload->LastError(), "");
+    TBitmap picture;
+    LoadBmpFile(CtrlsSkinFile(step.Picture), picture);
+    EXPECT_EQ(SkinPixel(2, 22), picture.Pixel(2, 22));
+    EXPECT_EQ(ScreenAt(*Form->bsSkinPanel1, {0, 0}), picture.Pixel(2, 22));
+  }
+  EXPECT_TRUE(Box->Shown.empty());
+}
+
+TEST_F(SkinFolderReload, ADescriptionCaughtHalfWrittenShowsNoError)
+{
+  Create();
+  const std::string text = TTempFolder::Read(Folder.File("skin/skin.ini"));
+  // Only the start of the description is on disk when the writes first
+  // look settled: it lacks the required sections.
+  Folder.Write("skin/skin.ini", text.substr(0, 20));
+  for (int i = 0; i < 18; ++i) {
+    Display.Advance(20);
+    Pump();
+  }
+  EXPECT_NE(Form->SkinFolderReload->LastError(), "") << "the half-written file was not read yet";
+  Folder.Write("skin/skin.ini", text);
+  Settle();
+  EXPECT_TRUE(Box->Shown.empty()) << (Box->Shown.empty() ? "" : Box->Shown[0]);
+  EXPECT_EQ(Form->SkinFolderReload->LastError(), "");
+  EXPECT_EQ(Form->SkinFolderReload->Loads(), 2);
+}
+
+TEST(FolderWatch, FollowsThePathThroughDeletesAndRenamesAndWatchesSubFolders)
+{
+  TTempFolder root;
+  const std::string folder = root.File("watched");
+  root.Write("watched/a.txt", "1");
+  root.Write("watched/sub/b.txt", "1");
+  TFolderWatch watch(folder);
+  EXPECT_FALSE(watch.Changed());
+
+  const struct {
+    const char* Name;
+    std::function<void()> Apply;
+    bool Changed;
+    bool Waiting;
+  } steps[] = {
+      {"a file written", [&] { root.Write("watched/a.txt", "2"); }, true, false},
+      {"a sub-folder's file written", [&] { root.Write("watched/sub/b.txt", "2"); }, true, false},
+      {"a new sub-folder", [&] { root.Write("watched/new/c.txt", "1"); }, true, false},
+      {"the new sub-folder's file written", [&] { root.Write("watched/new/c.txt", "2"); }, true, false},
+      {"the folder deleted", [&] { std::filesystem::remove_all(folder); }, true, true},
+      {"nothing while it is gone", [] {}, false, true},
+      {"the folder made again", [&] { root.Write("watched/a.txt", "3"); }, true, false},
+      {"a file of the new folder written", [&] { root.Write("watched/a.txt", "4"); }, true, false},
+      {"the folder swapped for another with renames",
+       [&] {
+         root.Write("other/a.txt", "1");
+         std::filesystem::rename(folder, root.File("old"));
+         std::filesystem::rename(root.File("other"), folder);
+       },
+       true, false},
+      {"the folder moved away written", [&] { root.Write("old/a.txt", "5"); }, false, false},
+      {"the folder swapped in written", [&] { root.Write("watched/a.txt", "5"); }, true, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Apply();
+    EXPECT_EQ(watch.Changed(), step.Changed);
+    EXPECT_EQ(watch.Waiting(), step.Waiting);
+    EXPECT_FALSE(watch.Changed()) << "a change counted twice";
+  }
+}
+
+TEST_F(SkinFolderReload, ASkinThatLoadsWithLintErrorsIsAppliedAndTheErrorsAreShown)
+{
+  Create();
+  std::string text = TTempFolder::Read(Folder.File("skin/skin.ini"));
+  // An HTML colour where the skin takes a number: the panel's text falls
+  // back to the default colour, which the author should hear about.
+  const size_t colour = text.find("fontcolor=", text.find("[panel]"));
+  text.replace(colour, text.find('\r', colour) - colour, "fontcolor=#1E7832");
+  CopyIn("controls2.bmp", "skin/controls.bmp");
+  Folder.Write("skin/skin.ini", text);
+  Settle();
+  TBitmap second;
+  LoadBmpFile(CtrlsSkinFile("controls2.bmp"), second);
+  EXPECT_EQ(SkinPixel(2, 22), second.Pixel(2, 22)) << "the skin was not applied";
+  ASSERT_EQ(Box->Shown.size(), 1u);
+  EXPECT_NE(Box->Shown[0].find("loaded, but it has errors"), std::string::npos) << Box->Shown[0];
+  EXPECT_NE(Box->Shown[0].find("\nskin.ini: [panel] fontcolor: error: "), std::string::npos) << Box->Shown[0];
+}
+
 TEST_F(SkinFolderReload, AFolderThatDoesNotLoadAtStartShowsItsErrorOnceTheWindowIsUp)
 {
   DeleteFile(Folder.File("skin/skin.ini"));
@@ -176,6 +328,15 @@ TEST_F(SkinFolderReload, AFolderThatDoesNotExistShowsItsErrorAndTheWindowRuns)
   EXPECT_TRUE(Form->bsSkinData1->IsEmpty());
   ASSERT_EQ(Box->Shown.size(), 1u);
   EXPECT_NE(Box->Shown[0].find("Cannot watch folder"), std::string::npos) << Box->Shown[0];
+}
+
+TEST(SkinFolder, AFolderIsPackedQuicklyForItsLoad)
+{
+  TbsCompressedStoredSkin stored(nullptr);
+  LoadStoredSkinFromFolder(stored, CORVELLA_CTRLS_SKIN);
+  // The zlib header's level field: 0 for the fastest levels, 3 for level 9.
+  ASSERT_GT(stored.CompressedData().Data().size(), 2u);
+  EXPECT_EQ(stored.CompressedData().Data()[1] >> 6, 0);
 }
 
 TEST(SkinFolder, TheDescriptionIsSkinIniOrTheOnlyIniFile)

@@ -7,6 +7,7 @@
 #include "base/StringList.h"
 #include "gfx/Codecs.h"
 #include "skin/bsSkinData.h"
+#include "skin/bsSkinLint.h"
 #include "skin/bsStoredSkin.h"
 
 namespace {
@@ -85,24 +86,66 @@ void PackSkin(const std::string& iniFile, const std::string& archiveFile)
 {
   TbsCompressedStoredSkin skin(nullptr);
   skin.LoadFromSkinIni(iniFile);
-  if (skin.IsEmpty())
-    throw Exception("The skin description lacks one of the sections VERSION, PICTURES, FORMINFO, "
-                    "SKINOBJECTS, SKINCONTROLS");
+  if (skin.IsEmpty()) {
+    TStringList lines;
+    LoadSkinDescriptionLines(iniFile, lines);
+    const TMemIniFile ini(lines);
+    std::string missing;
+    for (const char* section : {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"})
+      if (!ini.SectionExists(section))
+        missing += (missing.empty() ? "[" : ", [") + std::string(section) + "]";
+    throw Exception(Format("%s lacks the section %s", ExtractFileName(iniFile).c_str(), missing.c_str()));
+  }
+  // What is packed is loaded as the program loads it: a skin that would not
+  // load is not written, and the lint's errors say where it goes wrong.
+  try {
+    TbsSkinData scratch(nullptr);
+    scratch.LoadCompressedStoredSkin(skin);
+  } catch (const Exception& e) {
+    const std::string iniName = ExtractFileName(iniFile);
+    std::string message = Format("%s does not load: %s", iniName.c_str(), e.Message().c_str());
+    for (const TbsLintFinding& finding : LintSkinFolder(iniFile))
+      if (finding.Level == TbsLintLevel::Error)
+        message += "\n" + FormatLintFinding(iniName, finding);
+    throw Exception(message);
+  }
   skin.SaveToCompressedFile(archiveFile);
 }
 
 namespace {
 
-// A file name from the description, kept inside the target folder.
+// A file name from the description, relative to the target folder: kept as
+// it is when it stays inside the folder (sub-folders too, with "/" or "\\"),
+// else its bare name, or the fallback when that is empty.
 std::string PictureFileName(const std::string& named, const std::string& fallback)
 {
+  std::string path = named;
+  for (char& c : path)
+    if (c == '\\')
+      c = '/';
+  bool inside = !path.empty() && path[0] != '/' && path.find(':') == std::string::npos;
+  for (size_t start = 0; inside && start <= path.size();) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    inside = !part.empty() && part != "." && part != "..";
+    start = end + 1;
+  }
+  if (inside)
+    return path;
   const std::string bare = ExtractFileName(named);
   return bare.empty() || bare == "." || bare == ".." ? fallback : bare;
 }
 
+std::string BmpBytes(const TBitmap& bitmap)
+{
+  TMemoryStream stream;
+  WriteBmpImage(stream, bitmap);
+  return stream.DataString();
+}
+
 }  // namespace
 
-void UnpackSkin(const std::string& archiveFile, const std::string& folder)
+void UnpackSkin(const std::string& archiveFile, const std::string& folder, bool force)
 {
   TbsCompressedStoredSkin skin(nullptr);
   skin.LoadFromCompressedFile(archiveFile);
@@ -118,24 +161,41 @@ void UnpackSkin(const std::string& archiveFile, const std::string& folder)
     throw Exception("The archive's payload format is not supported");
   TStringList lines;
   lines.SetText(description);
-
   const TMemIniFile ini(lines);
-  const std::string target = IncludeTrailingPathDelimiter(folder);
-  if (!ForceDirectories(target))
-    throw EFCreateError("Cannot create folder \"" + target + "\"");
+
+  // Every file to write, in order, the description last.
+  const std::string descriptionName = "skin.ini";
+  std::vector<std::pair<std::string, const TBitmap*>> files;
   const struct {
     const TBitmap& Bitmap;
     const char* Key;
   } slots[] = {{picture, "picture"}, {inactivePicture, "inactivepicture"}, {mask, "mask"}};
   for (const auto& slot : slots)
     if (!slot.Bitmap.Empty())
-      SaveBmpFile(target + PictureFileName(ini.ReadString("PICTURES", slot.Key, ""), std::string(slot.Key) + ".bmp"),
-                  slot.Bitmap);
-  for (size_t i = 0; i < activePictures.size(); ++i) {
-    const std::string named = ini.ReadString("PICTURES", std::to_string(i), "");
-    SaveBmpFile(target + PictureFileName(named, "activepicture" + std::to_string(i) + ".bmp"), *activePictures[i]);
+      files.emplace_back(PictureFileName(ini.ReadString("PICTURES", slot.Key, ""), std::string(slot.Key) + ".bmp"),
+                         &slot.Bitmap);
+  for (size_t i = 0; i < activePictures.size(); ++i)
+    files.emplace_back(PictureFileName(ini.ReadString("PICTURES", std::to_string(i), ""),
+                                       "activepicture" + std::to_string(i) + ".bmp"),
+                       activePictures[i].get());
+  for (const auto& [name, bitmap] : files)
+    if (SameText(name, descriptionName))
+      throw Exception(Format("The picture \"%s\" has the name of the description; rename it in [PICTURES].",
+                             name.c_str()));
+  files.emplace_back(descriptionName, nullptr);
+
+  const std::string target = IncludeTrailingPathDelimiter(folder);
+  if (!force)
+    for (const auto& [name, bitmap] : files)
+      if (FileExists(target + name))
+        throw Exception(Format("\"%s\" exists; nothing was unpacked (use --force to overwrite).",
+                               (target + name).c_str()));
+  for (const auto& [name, bitmap] : files) {
+    const std::string file = target + name;
+    if (!ForceDirectories(ExtractFilePath(file)))
+      throw EFCreateError("Cannot create folder \"" + ExtractFilePath(file) + "\"");
+    WriteFileAtomically(file, bitmap != nullptr ? BmpBytes(*bitmap) : lines.Text());
   }
-  lines.SaveToFile(target + "skin.ini");
 }
 
 std::string SkinInfoJson(const std::string& archiveFile)
