@@ -140,18 +140,15 @@ click 68 16                          # Start Wizard
 for _ in 1 2 3; do click 180 505; done   # Next to step 4
 click 380 300                        # the form code field
 xdotool key ctrl+v; sleep 2
-click 336 16                         # Save Configuration
-sleep 1
-xdotool key Return; sleep 0.5
+click 180 505                        # Next: the finish page
+finish_with $to_file
 expect "the owner handed the text over in full" "$(grep -c '^served' "$work/manager.out")" "1"
-python3 - "$work/settings.dat" "$work/big.txt" >"$work/pasted.check" <<'PY' || true
+python3 - "$work/Output/squeeze.htm" "$work/big.txt" >"$work/pasted.check" <<'PY' || true
 import sys
-settings = open(sys.argv[1], "rb").read().decode("cp1252")
-start = settings.index("<%%Autoresponder%%>") + len("<%%Autoresponder%%>")
-end = settings.index("<%%/Autoresponder%%>")
-print("same" if settings[start:end] == open(sys.argv[2], encoding="utf-8", newline="").read() else "different")
+page = open(sys.argv[1], "rb").read().decode("cp1252")
+print("same" if open(sys.argv[2], encoding="utf-8", newline="").read() in page else "different")
 PY
-expect "the pasted text is saved whole" "$(cat "$work/pasted.check")" "same"
+expect "the pasted text reaches the page whole" "$(cat "$work/pasted.check")" "same"
 close_program >/dev/null
 stop_manager
 
