@@ -6,7 +6,8 @@
 # shows pixels of its picture), a click on the icon brings the window back
 # and takes the icon away; when the tray quits while the window is hidden,
 # the window comes back. Then without a tray: the tray button minimizes
-# the window instead, and no icon is docked anywhere.
+# the window instead (to the strip along the bottom, as nothing else keeps
+# a minimized window here), and no icon is docked anywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -99,7 +100,11 @@ start_demo
 click_tray_button
 wait_for "$work/demo.log" '^minimized$' || true
 expect "no tray: the demo minimized" "$(grep -c '^minimized$' "$work/demo.log" || true)" 1
-expect "no tray: window hidden from the screen" "$(visible)" no
+# With no window manager to keep it either, the minimized window stays on the
+# screen as a strip along the bottom, from where it can be brought back.
+expect "no tray: the window stays reachable" "$(visible)" yes
+eval "$(xdotool getwindowgeometry --shell "$window")"
+expect "no tray: the window is a strip along the bottom" "$((Y + HEIGHT))" "768"
 stop_demo
 
 if [ "$failures" -ne 0 ]; then
