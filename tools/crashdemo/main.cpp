@@ -130,10 +130,14 @@ __attribute__((noinline)) void CallAbort()
 }
 
 volatile const char* volatile NoText = nullptr;
+// Called through a pointer so that the fault happens inside the C library
+// itself: a direct call lets the undefined-behaviour checker of the
+// sanitizer build stop the program at the call, before any fault.
+size_t (*volatile LibraryLength)(const char*) = &std::strlen;
 
 __attribute__((noinline)) size_t FaultInLibrary()
 {
-  return std::strlen(const_cast<const char*>(NoText));
+  return LibraryLength(const_cast<const char*>(NoText));
 }
 
 // Made suspended and started once whole: a thread started from TThread's own
