@@ -682,7 +682,7 @@ void TfrmMain::LoadBranding()
         throw EFCreateError("Cannot create a folder in \"" + TempFolder() + "\". " + SysErrorMessage(errno));
       const std::string pictureFile = scratch + "/" + BrandingFileNamePart(FBannerPath);
       try {
-        WriteFileBytes(pictureFile, ReadFileBytes(dataFile));
+        WriteFileAtomically(pictureFile, ReadFileBytes(dataFile));
         loadPicture(pictureFile);
       } catch (...) {
         DeleteFile(pictureFile);

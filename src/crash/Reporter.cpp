@@ -95,7 +95,7 @@ void InternalError(int section, uint64_t address, const std::string& message)
   try {
     const std::string folder = ProgramFoldersFor(ExtractFilePath(Reporter->Executable)).State;
     ForceDirectories(folder);
-    WriteFileBytes(folder + ExtractFileName(ChangeFileExt(Reporter->Executable, ".log")), text);
+    WriteFileAtomically(folder + ExtractFileName(ChangeFileExt(Reporter->Executable, ".log")), text);
   } catch (const Exception&) {
     // A program folder we may not write to: the debugger output has it.
   }
