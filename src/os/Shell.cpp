@@ -1,13 +1,14 @@
 #include "os/Shell.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
+#include <string_view>
 #include <thread>
-#include <unistd.h>
+
+#include "base/StrUtils.h"
+#include "os/Process.h"
 
 extern char** environ;
 
@@ -44,46 +45,17 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 
 namespace {
 
-bool IsExecutableFile(const std::string& path)
-{
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
 // The desktop's handler: the first xdg-open on PATH, so a test can put a
 // recording one in front.
 std::string DesktopOpener()
 {
-  const char* path = std::getenv("PATH");
-  const std::string folders = path != nullptr ? path : "";
-  size_t start = 0;
-  while (start < folders.size()) {
-    size_t end = folders.find(':', start);
-    if (end == std::string::npos)
-      end = folders.size();
-    if (end > start) {
-      const std::string candidate = folders.substr(start, end - start) + "/xdg-open";
-      if (IsExecutableFile(candidate))
-        return candidate;
-    }
-    start = end + 1;
-  }
-  return "/usr/bin/xdg-open";
+  const std::string found = FindOnPath("xdg-open");
+  return found.empty() ? "/usr/bin/xdg-open" : found;
 }
 
-bool StartsWithText(const std::string& text, const char* prefix)
+bool StartsWithText(const std::string& text, std::string_view prefix)
 {
-  size_t i = 0;
-  for (; prefix[i] != '\0'; ++i) {
-    if (i >= text.size())
-      return false;
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i])
-      return false;
-  }
-  return true;
+  return SameText(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
