@@ -105,24 +105,6 @@ size_t LastSeparator(const std::string& path)
   return std::string::npos;
 }
 
-// Writes every byte to handle; 0, or the system's error code. A write that
-// takes nothing without an error means the device has no room left.
-int WriteAll(int handle, const std::string& bytes)
-{
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(handle, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return errno;
-    if (n == 0)
-      return ENOSPC;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::string ProgramFolder()
@@ -319,6 +301,22 @@ std::string ReadBoundedFile(const std::string& fileName, int64_t maxBytes)
   return bytes;
 }
 
+int WriteAllToHandle(int handle, const char* data, size_t size)
+{
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(handle, data + done, size - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return errno;
+    if (n == 0)
+      return ENOSPC;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 void WriteFileBytes(const std::string& fileName, const std::string& bytes)
 {
   TFileStream file(ResolveForCreate(fileName), fmCreate);
@@ -345,7 +343,7 @@ void WriteFileAtomically(const std::string& fileName, const std::string& bytes)
   // A full disk shows up in write, in fsync or only in close (on some file
   // systems); each keeps the system's reason, and the temporary file goes,
   // so the target keeps its old content and nothing half-written is left.
-  int error = WriteAll(handle, bytes);
+  int error = WriteAllToHandle(handle, bytes.data(), bytes.size());
   if (error == 0 && ::fsync(handle) != 0)
     error = errno;
   if (::close(handle) != 0 && error == 0)

@@ -39,6 +39,10 @@ std::string ReadFileBytes(const std::string& fileName);
 // EFOpenError "Cannot open file "%s". It is larger than N MB, more than such
 // a file ever holds." without being read.
 std::string ReadBoundedFile(const std::string& fileName, int64_t maxBytes);
+// Writes every byte to an open descriptor: 0, or the system's error code
+// (ENOSPC when a write takes nothing). It calls only write(2), so a signal
+// handler or a thread that must not allocate may use it.
+int WriteAllToHandle(int handle, const char* data, size_t size);
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
 // Writes through a temporary file in the same folder and renames it over the
 // target, so the target is either the old or the new content. Any failure,

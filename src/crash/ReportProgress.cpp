@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "base/FileUtils.h"
 #include "crash/LogFile.h"
 
 namespace {
@@ -51,20 +52,6 @@ void Sleep(long milliseconds)
   struct timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
   }
-}
-
-bool WriteAll(int handle, const std::string& bytes)
-{
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(handle, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    written += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -124,7 +111,7 @@ bool WritePendingLogEntry()
         Sleep(100);
     const int log = ::open(entry->LogFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (log >= 0) {
-      written = WriteAll(log, entry->Bytes);
+      written = WriteAllToHandle(log, entry->Bytes.data(), entry->Bytes.size()) == 0;
       ::fsync(log);
       ::close(log);
     }
